@@ -1,0 +1,116 @@
+#include "store/fb/Service.h"
+
+namespace fb {
+
+using namespace Firebird;
+
+Service::Service(ConnectionParams params) : m_params(std::move(params)) {}
+
+std::pair<QString, QString> Service::splitServer(const QString& database) {
+    // A drive letter ("C:\...") is not a host; a host name is longer than one character.
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    if (colon > 1)
+        return {database.left(colon), database.mid(colon + 1)};
+    return {QString(), database};
+}
+
+namespace {
+
+QByteArray startBuffer(const std::function<void(ThrowStatusWrapper&, IXpbBuilder*)>& fill) {
+    QByteArray result;
+    guarded([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* spb = util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            fill(st, spb);
+            result = QByteArray(reinterpret_cast<const char*>(spb->getBuffer(&st)),
+                                spb->getBufferLength(&st));
+        } catch (...) {
+            spb->dispose();
+            throw;
+        }
+        spb->dispose();
+    });
+    return result;
+}
+
+} // namespace
+
+void Service::backup(const QString& backupFile, const LineHandler& onLine) const {
+    const QString path = splitServer(m_params.database).second;
+    run(startBuffer([&](ThrowStatusWrapper& st, IXpbBuilder* spb) {
+            spb->insertTag(&st, isc_action_svc_backup);
+            spb->insertString(&st, isc_spb_dbname, path.toUtf8().constData());
+            spb->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            spb->insertTag(&st, isc_spb_verbose);
+        }),
+        onLine);
+}
+
+void Service::restore(const QString& backupFile, bool replace, const LineHandler& onLine) const {
+    const QString path = splitServer(m_params.database).second;
+    run(startBuffer([&](ThrowStatusWrapper& st, IXpbBuilder* spb) {
+            spb->insertTag(&st, isc_action_svc_restore);
+            spb->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            spb->insertString(&st, isc_spb_dbname, path.toUtf8().constData());
+            spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+            spb->insertTag(&st, isc_spb_verbose);
+        }),
+        onLine);
+}
+
+void Service::run(const QByteArray& start, const LineHandler& onLine) const {
+    const QString host = splitServer(m_params.database).first;
+    const QByteArray serviceName =
+        (host.isEmpty() ? QStringLiteral("service_mgr") : host + QStringLiteral(":service_mgr")).toUtf8();
+    guarded([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* attach = util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        attach->insertString(&st, isc_spb_user_name, m_params.user.toUtf8().constData());
+        if (!m_params.password.isEmpty())
+            attach->insertString(&st, isc_spb_password, m_params.password.toUtf8().constData());
+        IProvider* provider = master()->getDispatcher();
+        IService* service = nullptr;
+        try {
+            service = provider->attachServiceManager(&st, serviceName.constData(),
+                                                     attach->getBufferLength(&st),
+                                                     attach->getBuffer(&st));
+        } catch (...) {
+            attach->dispose();
+            provider->release();
+            throw;
+        }
+        attach->dispose();
+        provider->release();
+        try {
+            service->start(&st, static_cast<unsigned>(start.size()),
+                           reinterpret_cast<const unsigned char*>(start.constData()));
+            const unsigned char request[] = {isc_info_svc_line};
+            unsigned char response[16384];
+            bool more = true;
+            while (more) {
+                service->query(&st, 0, nullptr, sizeof(request), request, sizeof(response), response);
+                const unsigned char* p = response;
+                const unsigned char* end = response + sizeof(response);
+                more = false;
+                while (p < end && *p != isc_info_end) {
+                    const unsigned char item = *p++;
+                    if (item != isc_info_svc_line)
+                        break;
+                    const int length = isc_vax_integer(reinterpret_cast<const char*>(p), 2);
+                    p += 2;
+                    if (length == 0)
+                        break;
+                    more = true;
+                    if (onLine)
+                        onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
+                    p += length;
+                }
+            }
+            service->detach(&st);
+        } catch (...) {
+            service->release();
+            throw;
+        }
+    });
+}
+
+} // namespace fb
