@@ -502,6 +502,8 @@ void Dataset::Delete() {
         throw DatasetError(QStringLiteral("Zbiór danych %1 jest pusty").arg(Name()));
     DoDelete(m_rows[m_current]);
     const int removed = m_current;
+    if (!ControlsDisabled())
+        Q_EMIT RowAboutToBeRemoved(removed);
     m_rows.removeAt(removed);
     if (m_current >= m_rows.size() && !m_allFetched)
         FetchOne();

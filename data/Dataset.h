@@ -104,6 +104,7 @@ Q_SIGNALS:
     void RowsFetched(int first, int last);
     void RowChanged(int row);
     void RowInserted(int row);
+    void RowAboutToBeRemoved(int row);
     void RowRemoved(int row);
     void CurrentChanged(int row);
 

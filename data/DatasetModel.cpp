@@ -13,11 +13,13 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
         endResetModel();
     });
     connect(dataset, &Dataset::RowsFetched, this, [this](int first, int last) {
-        // Rows the grid has not seen yet come in at the end.
+        // Rows the grid has not seen yet come in at the end, including any the dataset
+        // fetched on its own before (a locate, a cursor move).
+        Q_UNUSED(first);
         if (last < m_rows)
             return;
-        first = std::max(first, m_rows);
-        beginInsertRows({}, first, last);
+        Busy busy(m_busy);
+        beginInsertRows({}, m_rows, last);
         m_rows = last + 1;
         endInsertRows();
     });
@@ -30,10 +32,15 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
         ++m_rows;
         endInsertRows();
     });
-    connect(dataset, &Dataset::RowRemoved, this, [this](int row) {
-        if (row >= m_rows)
+    connect(dataset, &Dataset::RowAboutToBeRemoved, this, [this](int row) {
+        m_removing = row < m_rows;
+        if (m_removing)
+            beginRemoveRows({}, row, row);
+    });
+    connect(dataset, &Dataset::RowRemoved, this, [this](int) {
+        if (!m_removing)
             return;
-        beginRemoveRows({}, row, row);
+        m_removing = false;
         --m_rows;
         endRemoveRows();
     });
@@ -128,17 +135,18 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
-    if (parent.isValid() || !m_dataset || !m_dataset->Active())
+    if (parent.isValid() || !m_dataset || !m_dataset->Active() || m_busy)
         return false;
     return m_rows < m_dataset->RecordCount() || !m_dataset->AllFetched();
 }
 
 void DatasetModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || !m_dataset)
+    if (parent.isValid() || !m_dataset || m_busy)
         return;
     if (m_rows < m_dataset->RecordCount()) {
         // Rows the dataset fetched on its own (a locate, a cursor move) while nobody asked.
         const int last = m_dataset->RecordCount() - 1;
+        Busy busy(m_busy);
         beginInsertRows({}, m_rows, last);
         m_rows = last + 1;
         endInsertRows();

@@ -35,7 +35,16 @@ public:
 private:
     void rebuildColumns();
 
+    // Inserting rows: views and testers that react by asking for more must wait.
+    struct Busy {
+        explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~Busy() { m_flag = false; }
+        bool& m_flag;
+    };
+
     QPointer<Dataset> m_dataset;
+    bool m_busy = false;
+    bool m_removing = false;
     QVector<int> m_columns;  // field index per column
     int m_rows = 0;
 };

@@ -33,6 +33,7 @@ QString FloatToStr(double value) {
     if (text.contains(QLatin1Char('e'))) {
         // Keep the exponent form as Delphi writes it ("1,5E+20").
         text.replace(QLatin1Char('e'), QLatin1Char('E'));
+        text.replace(QStringLiteral("E+"), QStringLiteral("E"));
     }
     text.replace(QLatin1Char('.'), DecimalSeparator);
     return text;
@@ -139,7 +140,7 @@ QString FixedText(double value, int decimals, bool groupThousands) {
 
 namespace {
 
-QString formatSection(const QString& section, double value, bool writeSign) {
+QString formatSection(const QString& section, double value, bool negative) {
     // Scan the pattern: integer placeholders before the decimal point, decimal places after.
     int intPlaceholders = 0;
     int minDecimals = 0;
@@ -182,35 +183,34 @@ QString formatSection(const QString& section, double value, bool writeSign) {
         fraction.chop(1);
 
     QString out;
-    bool signWritten = !writeSign || (integer.isEmpty() && isZeroDigits(QStringLiteral("0"), fraction));
+    bool signWritten = !negative || (integer.isEmpty() && isZeroDigits(QStringLiteral("0"), fraction));
     int place = intPlaceholders;  // the digit place of the next integer placeholder, from the right
     const int digitCount = static_cast<int>(integer.size());
     int fractionIndex = 0;
     inFraction = false;
     quoted = false;
-    auto writeDigit = [&](int p, bool zero) {
-        // Digits of the places above every placeholder come out at the first one.
+    auto writeSign = [&] {
         if (!signWritten) {
             out += QLatin1Char('-');
             signWritten = true;
         }
-        auto putDigit = [&](int digitPlace) {
-            const int idx = digitCount - digitPlace;
-            out += integer[idx];
-            if (grouping && digitPlace > 1 && (digitPlace - 1) % 3 == 0)
-                out += ThousandSeparator;
-        };
+    };
+    auto putDigit = [&](int digitPlace, QChar digit) {
+        writeSign();  // the minus stands right before the first digit written
+        out += digit;
+        if (grouping && digitPlace > 1 && (digitPlace - 1) % 3 == 0)
+            out += ThousandSeparator;
+    };
+    auto writeDigit = [&](int p, bool zero) {
+        // Digits of the places above every placeholder come out at the first one.
         if (p == intPlaceholders) {
             for (int dp = digitCount; dp > p; --dp)
-                putDigit(dp);
+                putDigit(dp, integer[digitCount - dp]);
         }
         if (p <= digitCount)
-            putDigit(p);
-        else if (zero) {
-            out += QLatin1Char('0');
-            if (grouping && p > 1 && (p - 1) % 3 == 0)
-                out += ThousandSeparator;
-        }
+            putDigit(p, integer[digitCount - p]);
+        else if (zero)
+            putDigit(p, QLatin1Char('0'));
     };
     for (QChar c : section) {
         if (quoted) {
@@ -234,10 +234,7 @@ QString formatSection(const QString& section, double value, bool writeSign) {
             }
         } else if (c == QLatin1Char('.')) {
             inFraction = true;
-            if (!signWritten) {
-                out += QLatin1Char('-');
-                signWritten = true;
-            }
+            writeSign();
             if (!fraction.isEmpty())
                 out += DecimalSeparator;
         } else if (c == QLatin1Char(',')) {
