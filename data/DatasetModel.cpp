@@ -125,7 +125,16 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void DatasetModel::setHighlightedColumn(int column) {
+    m_highlighted = column;
+    if (!m_columns.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns.size() - 1);
+}
+
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::BackgroundRole && orientation == Qt::Horizontal && m_highlighted >= 0)
+        return section == m_highlighted ? QBrush(Qt::white)
+                                        : QGuiApplication::palette().brush(QPalette::Window);
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)

@@ -24,6 +24,9 @@ public:
     int columnOf(const Field* field) const;
     // Re-reads which fields are visible (after a window changed their settings).
     void refreshColumns();
+    // The column whose title stands out (white on the window colour of the others); -1 none.
+    void setHighlightedColumn(int column);
+    int highlightedColumn() const { return m_highlighted; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,6 +48,7 @@ private:
     QPointer<Dataset> m_dataset;
     bool m_busy = false;
     bool m_removing = false;
+    int m_highlighted = -1;
     QVector<int> m_columns;  // field index per column
     int m_rows = 0;
 };

@@ -1,0 +1,387 @@
+#include "lists/ListTemplate.h"
+
+#include "data/DatasetModel.h"
+#include "lists/GridSearch.h"
+#include "lists/MarkDelegate.h"
+#include "store/dm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<QMainWindow> g_mainWindow;
+
+QAction* makeAction(QObject* owner, const char* name, const QString& caption, const QString& hint,
+                    const QString& category, const QList<QKeySequence>& keys) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    action->setProperty("category", category);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(false);  // no handler yet
+    return action;
+}
+
+} // namespace
+
+TListTemplateF::TListTemplateF(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TListTemplateF"));
+    setWindowTitle(QStringLiteral("Lista"));
+    TDM* dm = TDM::instance();
+    ibqLista = dm->NewQuery(this, QStringLiteral("ibqLista"));
+    IBUpdateSQL1 = new TWupdateSQL(this);
+    IBUpdateSQL1->setObjectName(QStringLiteral("IBUpdateSQL1"));
+    ibqLista->SetUpdateObject(IBUpdateSQL1);
+    DSQLista = new DatasetModel(ibqLista, this);
+    DSQLista->setObjectName(QStringLiteral("DSQLista"));
+
+    KeyTimer = new QTimer(this);
+    KeyTimer->setObjectName(QStringLiteral("KeyTimer"));
+    KeyTimer->setInterval(2000);
+    KeyTimer->setSingleShot(true);
+    connect(KeyTimer, &QTimer::timeout, this, &TListTemplateF::EndQuickSearch);
+
+    BuildActions();
+    BuildLayout();
+    KeyTimer->start();
+
+    connect(ibqLista, &Dataset::CurrentChanged, this, &TListTemplateF::SyncGridToDataset);
+    connect(ibqLista, &Dataset::DatasetReset, this, [this] { SyncGridToDataset(ibqLista->CurrentRow()); });
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) { SyncDatasetToGrid(); });
+    connect(Grid, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Choose(); });
+}
+
+TListTemplateF::~TListTemplateF() {
+    ibqLista->Close();
+}
+
+void TListTemplateF::BuildActions() {
+    actDopisz = makeAction(this, "actDopisz", "Dopisz", "Dopisz", "Edycja", {QKeySequence(Qt::Key_Insert)});
+    actPopraw = makeAction(this, "actPopraw", "Popraw", "Popraw", "Edycja", {QKeySequence(Qt::Key_Backspace)});
+    actUsun = makeAction(this, "actUsun", QStringLiteral("Usuń"), QStringLiteral("Usuń"), "Edycja",
+                         {QKeySequence(Qt::Key_Delete)});
+    actZamknij = makeAction(this, "actZamknij", "Zamknij", "Zamknij", "Edycja", {QKeySequence(Qt::Key_Escape)});
+    actSzukaj = makeAction(this, "actSzukaj", "Szukaj", "Szukaj", "Lista", {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    actSzukajCd = makeAction(this, "actSzukajCd", "Szukaj cd", "Szukaj dalej", "Lista", {QKeySequence(Qt::Key_F3)});
+    actSort = makeAction(this, "actSort", "Sortuj", QStringLiteral("Sortuj według wybranej kolumny"), "Lista",
+                         {QKeySequence(Qt::Key_F5)});
+    actEnter = makeAction(this, "actEnter", "Wybierz", "Wybierz", "Lista",
+                          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    addActions({actDopisz, actPopraw, actUsun, actZamknij, actSzukaj, actSzukajCd, actSort, actEnter});
+
+    SetHandler(actZamknij, [this] { reject(); });
+    SetHandler(actSzukaj, [this] { Search(true); });
+    SetHandler(actSzukajCd, [this] { Search(false); });
+    SetHandler(actSort, [this] { Sort(); });
+    connect(actEnter, &QAction::triggered, this, &TListTemplateF::Choose);
+}
+
+void TListTemplateF::BuildLayout() {
+    MainMenu = new QMenuBar(this);
+    menuEdycja = MainMenu->addMenu(QStringLiteral("Edycja"));
+    menuEdycja->setObjectName(QStringLiteral("menuEdycja"));
+    menuEdycja->addActions({actDopisz, actPopraw, actUsun});
+    menuEdycja->addSeparator();
+    menuEdycja->addAction(actZamknij);
+    menuLista = MainMenu->addMenu(QStringLiteral("Lista"));
+    menuLista->setObjectName(QStringLiteral("menuLista"));
+    menuLista->addActions({actSzukaj, actSzukajCd});
+    menuLista->addSeparator();
+    menuLista->addAction(actSort);
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QStyle* st = style();
+    actDopisz->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    actPopraw->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    actUsun->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    actSzukaj->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    actSzukajCd->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+    actSort->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
+    ToolBar->addActions({actDopisz, actPopraw, actUsun});
+    ToolBar->addSeparator();
+    ToolBar->addActions({actSzukaj, actSzukajCd});
+    ToolBar->addSeparator();
+    ToolBar->addAction(actSort);
+    ToolBar->addSeparator();
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->addActions({actDopisz, actPopraw, actUsun});
+    PopupMenu->addSeparator();
+    PopupMenu->addActions({actSzukaj, actSzukajCd});
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(actSort);
+
+    pnlFind = new QWidget(this);
+    pnlFind->setObjectName(QStringLiteral("pnlFind"));
+    QuickFind = new QWidget(pnlFind);
+    QuickFind->setObjectName(QStringLiteral("QuickFind"));
+    auto* findLabel = new QLabel(QStringLiteral("Znajdź"), QuickFind);
+    auto* magnifier = new QLabel(QuickFind);
+    magnifier->setPixmap(st->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    TextToFind = new QLabel(QuickFind);
+    TextToFind->setObjectName(QStringLiteral("TextToFind"));
+    QFont bold = TextToFind->font();
+    bold.setBold(true);
+    TextToFind->setFont(bold);
+    auto* quickLayout = new QHBoxLayout(QuickFind);
+    quickLayout->setContentsMargins(4, 0, 4, 0);
+    quickLayout->addWidget(findLabel);
+    quickLayout->addWidget(magnifier);
+    quickLayout->addWidget(TextToFind, 1);
+    auto* findLayout = new QHBoxLayout(pnlFind);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    findLayout->addStretch();
+    findLayout->addWidget(QuickFind);
+    QuickFind->setMinimumWidth(400);
+    QuickFind->hide();
+    pnlFind->hide();
+
+    Grid = new QTableView(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setModel(DSQLista);
+    Grid->setItemDelegate(new MarkDelegate(Grid));
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setTabKeyNavigation(true);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
+    Grid->horizontalHeader()->setHighlightSections(false);
+    Grid->installEventFilter(this);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu);
+    layout->addWidget(ToolBar);
+    layout->addWidget(pnlFind);
+    layout->addWidget(Grid, 1);
+    layout->addWidget(StatusBar1);
+    resize(900, 560);
+}
+
+void TListTemplateF::SetHandler(QAction* action, std::function<void()> handler) {
+    disconnect(action, &QAction::triggered, this, nullptr);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    action->setEnabled(true);
+}
+
+void TListTemplateF::AddOwnAction(QAction* action, bool toolbar) {
+    addAction(action);
+    menuEdycja->addAction(action);
+    PopupMenu->addAction(action);
+    if (toolbar)
+        ToolBar->addAction(action);
+}
+
+void TListTemplateF::SetMainWindow(QMainWindow* window) {
+    g_mainWindow = window;
+}
+
+void TListTemplateF::SetSelectionMode(bool on) {
+    m_selectionMode = on;
+    actEnter->setEnabled(on);
+}
+
+void TListTemplateF::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (PositioningFlag)
+        PlaceOverMainWindow();
+    else if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    if (!m_activated) {
+        m_activated = true;
+        Activated();
+    }
+}
+
+void TListTemplateF::Activated() {
+    if (m_selectionMode) {
+        Reopen();
+        LocateId(PreselectedId());
+    } else if (!ibqLista->Active()) {
+        ibqLista->OpenWithWaitCursor();
+    }
+    Grid->setFocus();
+}
+
+void TListTemplateF::PlaceOverMainWindow() {
+    QMainWindow* main = g_mainWindow;
+    if (!main)
+        return;
+    const QRect frame = main->frameGeometry();
+    const int statusTop = main->statusBar()->isVisible()
+                              ? main->mapToGlobal(main->statusBar()->geometry().topLeft()).y()
+                              : frame.bottom();
+    setGeometry(frame.left() + 4, 20, main->width(), std::max(200, statusTop - 10 - 20));
+}
+
+void TListTemplateF::Reopen() {
+    const int id = ibqLista->Active() ? CurrentId() : 0;
+    ibqLista->Close();
+    ibqLista->OpenWithWaitCursor();
+    if (id != 0)
+        LocateId(id);
+}
+
+bool TListTemplateF::LocateId(int id) {
+    if (!ibqLista->Active() || !ibqLista->FindField(IdFieldName))
+        return false;
+    return ibqLista->Locate(IdFieldName, id);
+}
+
+int TListTemplateF::CurrentId() const {
+    Field* field = ibqLista->Active() ? ibqLista->FindField(IdFieldName) : nullptr;
+    return field && !ibqLista->IsEmpty() ? field->AsInteger() : 0;
+}
+
+void TListTemplateF::Choose() {
+    if (m_selectionMode) {
+        if (ibqLista->Active() && !ibqLista->IsEmpty()) {
+            StoreChosenId(CurrentId());
+            accept();
+        }
+        return;
+    }
+    if (actPopraw->isEnabled())
+        actPopraw->trigger();
+}
+
+void TListTemplateF::Sort() {
+    const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 0;
+    Field* field = DSQLista->fieldAt(column);
+    if (!field || field->Calculated())
+        return;
+    m_sortDirection = m_sortDirection == QLatin1String("asc") ? QStringLiteral("desc") : QStringLiteral("asc");
+    const QString fieldName = field->FieldName();
+    QStringList lines = ibqLista->Sql();
+    for (QString& line : lines) {
+        if (line.contains(QLatin1String("order by"))) {
+            line = QStringLiteral("order by ") + fieldName + QLatin1Char(' ') + m_sortDirection;
+            break;
+        }
+    }
+    ibqLista->DisableControls();
+    ibqLista->SetSql(lines);
+    try {
+        ibqLista->OpenWithWaitCursor();
+    } catch (...) {
+        ibqLista->EnableControls();
+        throw;
+    }
+    ibqLista->EnableControls();
+    const int newColumn = DSQLista->columnOf(ibqLista->FindField(fieldName));
+    DSQLista->setHighlightedColumn(newColumn);
+    if (newColumn >= 0 && DSQLista->rowCount() > 0)
+        Grid->setCurrentIndex(DSQLista->index(0, newColumn));
+}
+
+void TListTemplateF::Search(bool fromFirstRow) {
+    SearchInGrid(Grid, fromFirstRow);
+}
+
+void TListTemplateF::SyncGridToDataset(int row) {
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 0;
+    while (row >= DSQLista->rowCount() && DSQLista->canFetchMore({}))
+        DSQLista->fetchMore({});
+    if (row >= 0 && row < DSQLista->rowCount()) {
+        const QModelIndex index = DSQLista->index(row, std::min(column, std::max(0, DSQLista->columnCount() - 1)));
+        Grid->setCurrentIndex(index);
+        Grid->scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void TListTemplateF::SyncDatasetToGrid() {
+    if (m_syncing || !ibqLista->Active() || ibqLista->State() != Dataset::DsState::Browse)
+        return;
+    const QModelIndex index = Grid->currentIndex();
+    if (!index.isValid() || index.row() == ibqLista->CurrentRow())
+        return;
+    m_syncing = true;
+    ibqLista->SetCurrentRow(index.row());
+    m_syncing = false;
+}
+
+bool TListTemplateF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return QDialog::eventFilter(watched, event);
+        const QString text = key->text();
+        const bool printable = !text.isEmpty() && text[0].unicode() >= 32 && !text[0].isNonCharacter() &&
+                               text[0].category() != QChar::Other_Control;
+        if (key->key() == Qt::Key_Backspace || printable) {
+            QuickSearchKey(text, key->key());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TListTemplateF::QuickSearchKey(const QString& text, int key) {
+    if (key == Qt::Key_Backspace) {
+        QString current = TextToFind->text();
+        current.chop(1);
+        TextToFind->setText(current);
+    } else if (text == QLatin1String(" ")) {
+        if (QuickFind->isVisible())
+            TextToFind->setText(TextToFind->text() + text);
+    } else if (!text.isEmpty() && text[0].unicode() >= 33) {
+        TextToFind->setText(TextToFind->text() + text);
+    } else {
+        return;
+    }
+    ShowQuickFind(true);
+    // A run lasts 2000 ms from its first key: later keys do not extend it.
+    if (!KeyTimer->isActive())
+        KeyTimer->start();
+    try {
+        const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 0;
+        if (Field* field = DSQLista->fieldAt(column))
+            ibqLista->Locate(field->FieldName(), TextToFind->text(),
+                             Dataset::LoPartialKey | Dataset::LoCaseInsensitive);
+    } catch (const std::exception&) {
+        // A column that is not text cannot be searched by typing; nothing to say.
+    }
+}
+
+void TListTemplateF::ShowQuickFind(bool show) {
+    pnlFind->setVisible(show);
+    QuickFind->setVisible(show);
+}
+
+void TListTemplateF::EndQuickSearch() {
+    TextToFind->clear();
+    ShowQuickFind(false);
+    KeyTimer->stop();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "store/WIbQuery.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class DatasetModel;
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+// The base of every list window: a read-only grid over the query ibqLista with striped rows
+// and yes/no marks, the actions Dopisz / Popraw / Usuń / Zamknij / Szukaj / Szukaj cd / Sortuj
+// with their menus and toolbar, sorting by the selected column, the column search, the quick
+// search by typing and the selection mode of a chooser. Derived windows give the query text,
+// the columns and the handlers of the actions they offer; an action without a handler stays
+// disabled.
+class TListTemplateF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TListTemplateF(QWidget* owner = nullptr);
+    ~TListTemplateF() override;
+
+    QTableView* Grid = nullptr;
+    TWIbQuery* ibqLista = nullptr;
+    TWupdateSQL* IBUpdateSQL1 = nullptr;
+    DatasetModel* DSQLista = nullptr;
+    QWidget* pnlFind = nullptr;
+    QWidget* QuickFind = nullptr;
+    QLabel* TextToFind = nullptr;
+    QTimer* KeyTimer = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QMenuBar* MainMenu = nullptr;
+    QMenu* menuEdycja = nullptr;
+    QMenu* menuLista = nullptr;
+    QMenu* PopupMenu = nullptr;
+
+    QAction* actDopisz = nullptr;
+    QAction* actPopraw = nullptr;
+    QAction* actUsun = nullptr;
+    QAction* actZamknij = nullptr;
+    QAction* actSzukaj = nullptr;
+    QAction* actSzukajCd = nullptr;
+    QAction* actSort = nullptr;
+    QAction* actEnter = nullptr;
+
+    // Gives an action its handler, which enables it.
+    void SetHandler(QAction* action, std::function<void()> handler);
+
+    // The placement over the main window when shown; the lists that keep their own size clear it.
+    bool PositioningFlag = true;
+    const QString& SortDirection() const { return m_sortDirection; }
+
+    // Selection mode: "Wybierz" (Enter, double click) hands the current row's id back.
+    void SetSelectionMode(bool on);
+    bool SelectionMode() const { return m_selectionMode; }
+
+    // Runs the query again and keeps the cursor where it was (by id when possible).
+    void Reopen();
+    // Moves the cursor to the row of this id (field ID unless IdFieldName says otherwise).
+    bool LocateId(int id);
+    int CurrentId() const;
+    QString IdFieldName = QStringLiteral("ID");
+
+    // The main window the lists are placed over.
+    static void SetMainWindow(QMainWindow* window);
+
+    // The actions' behaviour, callable by tests and derived windows.
+    void Sort();
+    void Search(bool fromFirstRow);
+    void Choose();  // "Wybierz"
+    void QuickSearchKey(const QString& text, int key);
+
+protected:
+    // Opens the list: called when the window is first shown. The base opens ibqLista, and in
+    // selection mode moves to PreselectedId().
+    virtual void Activated();
+    // The data module's current id for this kind of record, read and written in selection mode.
+    virtual int PreselectedId() const { return 0; }
+    virtual void StoreChosenId(int id) { Q_UNUSED(id); }
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Adds an entry to the "Edycja" menu, the popup menu and the toolbar of a derived window.
+    void AddOwnAction(QAction* action, bool toolbar = true);
+
+private:
+    void BuildActions();
+    void BuildLayout();
+    void PlaceOverMainWindow();
+    void SyncGridToDataset(int row);
+    void SyncDatasetToGrid();
+    void ShowQuickFind(bool show);
+    void EndQuickSearch();
+
+    QString m_sortDirection;
+    bool m_selectionMode = false;
+    bool m_activated = false;
+    bool m_syncing = false;
+};
