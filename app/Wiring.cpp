@@ -1,0 +1,14 @@
+#include "app/Wiring.h"
+
+#include "app/About.h"
+#include "app/MainF.h"
+#include "store/dm1.h"
+#include "ui/Interaction.h"
+
+void WireMainWindow(TMainF& window, TDM& dm) {
+    Q_UNUSED(dm);
+    window.SetActionHandler(QStringLiteral("actAbout"), [&window] {
+        TAboutF about(&window);
+        ui::execModal(about);
+    });
+}
