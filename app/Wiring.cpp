@@ -6,7 +6,8 @@
 #include "ui/Interaction.h"
 
 void WireMainWindow(TMainF& window, TDM& dm) {
-    Q_UNUSED(dm);
+    // Until the login window is wired, the start-up only connects.
+    window.Login = [&dm] { return dm.PrepareLoginConnection(); };
     window.SetActionHandler(QStringLiteral("actAbout"), [&window] {
         TAboutF about(&window);
         ui::execModal(about);
