@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -264,6 +265,9 @@ void TMainF::StartUp() {
     m_started = true;
     QGuiApplication::setApplicationDisplayName(MainTitle());
     setWindowTitle(MainTitle());
+    // Without a window manager nothing maximises: take the screen's working area first.
+    if (screen())
+        setGeometry(screen()->availableGeometry());
     showMaximized();
     m_dm.SetWorkingDate(QDate::currentDate());
     ShowStartPanel();
