@@ -199,8 +199,8 @@ bool TDM::PrepareLoginConnection() {
             CloseConnection();
             OpenConnection();
             CloseConnection();
-        } else if (RunSetupWizard) {
-            RunSetupWizard();
+        } else if (RunSetupWizard && !RunSetupWizard()) {
+            return false;
         }
     } catch (const std::exception& error) {
         return failed(error);

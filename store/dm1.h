@@ -55,10 +55,11 @@ public:
     void CloseConnection();
     bool Connected() const { return DB.isOpen(); }
     // The connection part of the login: false when the connection failed and the program is to
-    // end (the question was asked and answered).
+    // end (the question was asked and answered), or when the setup wizard ended it.
     bool PrepareLoginConnection();
-    // Runs the setup wizard when there is no connection file; set by the application.
-    std::function<void()> RunSetupWizard;
+    // Runs the setup wizard when there is no connection file; set by the application. Returns
+    // false when the person chose to end the program in the wizard.
+    std::function<bool()> RunSetupWizard;
     static QString ConnectionFailureText(const QString& error);  // resource 65014
     static QString WizardConnectionErrorText(const QString& error);  // resource 65016
     // The database password used when the connection file gives none (a local setting).

@@ -289,7 +289,10 @@ protected:
 TEST_F(LoginConnection, WithoutConnectionFileTheBuiltInDatabaseOpens) {
     createEmptyDatabase(home.path(QStringLiteral("tesvan.fdb")));
     bool wizardRan = false;
-    dm.RunSetupWizard = [&] { wizardRan = true; };
+    dm.RunSetupWizard = [&] {
+        wizardRan = true;
+        return true;
+    };
     QSignalSpy status(&dm, &TDM::StatusPanelChanged);
     ASSERT_TRUE(dm.PrepareLoginConnection());
     EXPECT_TRUE(wizardRan);
