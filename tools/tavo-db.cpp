@@ -1,16 +1,90 @@
-// tavo-db: creates Tavo databases from the command line.
+// tavo-db: creates, upgrades and fills Tavo databases from the command line.
 //   tavo-db create DATABASE [--user USER] [--password PASSWORD]
+//       a new database with the base schema
+//   tavo-db upgrade DATABASE [--user USER] [--password PASSWORD]
+//       applies the upgrade packages the database has not received, without questions;
+//       prints the report and exits with 1 when a statement failed
+//   tavo-db demo DATABASE [--customers N] [--items N] [--documents N] [--date YYYY-MM-DD]
+//       fills an upgraded database with demo data (the same for the same options)
+#include "store/DemoData.h"
+#include "store/Patches.h"
+#include "store/SqlScripts.h"
 #include "store/dm1.h"
 #include "store/fb/Connection.h"
+#include "store/fb/Error.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <stdexcept>
+
 namespace {
 
 int usage() {
-    QTextStream(stderr) << "użycie: tavo-db create BAZA [--user UŻYTKOWNIK] [--password HASŁO]\n";
+    QTextStream(stderr)
+        << "użycie: tavo-db create BAZA [--user UŻYTKOWNIK] [--password HASŁO]\n"
+           "        tavo-db upgrade BAZA [--user UŻYTKOWNIK] [--password HASŁO]\n"
+           "        tavo-db demo BAZA [--customers N] [--items N] [--documents N] [--date RRRR-MM-DD]\n";
     return 2;
+}
+
+bool takeCount(QStringList& args, int& value) {
+    if (args.isEmpty())
+        return false;
+    bool ok = false;
+    value = args.takeFirst().toInt(&ok);
+    return ok && value >= 0;
+}
+
+int create(const fb::ConnectionParams& params) {
+    fb::Connection connection;
+    connection.setParams(params);
+    connection.createDatabase();
+    try {
+        sqlscripts::installBaseSchema(connection);
+    } catch (...) {
+        // A half-built schema is no base to upgrade: leave no file behind.
+        try {
+            connection.dropDatabase();
+        } catch (const fb::Error&) {
+        }
+        throw;
+    }
+    connection.close();
+    return 0;
+}
+
+int upgrade(const fb::ConnectionParams& params) {
+    TDM dm;
+    dm.DB.setParams(params);
+    dm.DB.open();
+    UpgradeOptions options;
+    options.interactive = false;
+    const UpgradeResult result = RunUpgradePackages(dm, sqlscripts::packages(), options);
+    QTextStream out(stdout);
+    for (const UpgradeEntry& entry : result.entries)
+        out << (entry.kind == 2 ? "! " : "  ") << entry.text << "\n";
+    out.flush();
+    dm.CloseConnection();
+    if (result.errors) {
+        QTextStream(stderr) << "tavo-db: Wystąpiły błędy podczas aktualizacji!!!\n";
+        return 1;
+    }
+    if (result.entries.isEmpty())
+        out << "Baza jest aktualna.\n";
+    return 0;
+}
+
+int demo(const fb::ConnectionParams& params, const DemoOptions& options) {
+    fb::Connection connection;
+    connection.setParams(params);
+    connection.open();
+    const DemoSummary summary = FillDemoData(connection, options);
+    connection.close();
+    QTextStream(stdout) << "Klienci: " << summary.customers << ", kartoteki: " << summary.items
+                        << ", dokumenty: " << summary.documents << ", pozycje: " << summary.documentItems
+                        << ", płatności: " << summary.payments << "\n";
+    return 0;
 }
 
 } // namespace
@@ -25,6 +99,7 @@ int main(int argc, char* argv[]) {
     params.database = args.takeFirst();
     params.user = QStringLiteral("SYSDBA");
     bool passwordGiven = false;
+    DemoOptions demoOptions;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--user") && !args.isEmpty()) {
@@ -32,6 +107,19 @@ int main(int argc, char* argv[]) {
         } else if (option == QLatin1String("--password") && !args.isEmpty()) {
             params.password = args.takeFirst();
             passwordGiven = true;
+        } else if (option == QLatin1String("--customers") && command == QLatin1String("demo")) {
+            if (!takeCount(args, demoOptions.customers))
+                return usage();
+        } else if (option == QLatin1String("--items") && command == QLatin1String("demo")) {
+            if (!takeCount(args, demoOptions.items))
+                return usage();
+        } else if (option == QLatin1String("--documents") && command == QLatin1String("demo")) {
+            if (!takeCount(args, demoOptions.documents))
+                return usage();
+        } else if (option == QLatin1String("--date") && command == QLatin1String("demo") && !args.isEmpty()) {
+            demoOptions.today = QDate::fromString(args.takeFirst(), QStringLiteral("yyyy-MM-dd"));
+            if (!demoOptions.today.isValid())
+                return usage();
         } else {
             return usage();
         }
@@ -41,15 +129,17 @@ int main(int argc, char* argv[]) {
         params.password = dm.DefaultPassword();
     }
     try {
-        if (command == QLatin1String("create")) {
-            fb::Connection connection;
-            connection.setParams(params);
-            connection.createDatabase();
-            connection.close();
-            return 0;
-        }
+        if (command == QLatin1String("create"))
+            return create(params);
+        if (command == QLatin1String("upgrade"))
+            return upgrade(params);
+        if (command == QLatin1String("demo"))
+            return demo(params, demoOptions);
     } catch (const fb::Error& error) {
         QTextStream(stderr) << "tavo-db: " << error.message() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << "tavo-db: " << QString::fromUtf8(error.what()) << "\n";
         return 1;
     }
     return usage();

@@ -1,0 +1,4 @@
+-- Automatic saving to the dictionary.
+
+insert into km_conf (id, vc1) values (660, "T")
+^

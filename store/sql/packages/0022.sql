@@ -1,0 +1,4 @@
+-- E-mail of customers.
+
+ALTER TABLE KM_FIRM ADD E_MAIL VARCHAR(50)
+^

@@ -1,0 +1,4 @@
+-- Reverse charge of VAT rates.
+
+ALTER TABLE KM_SVAT ADD OO VARCHAR(1)
+^

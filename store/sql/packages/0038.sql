@@ -1,0 +1,4 @@
+-- Issuer of documents.
+
+ALTER TABLE KM_DOKH ADD WYSTAWCA_ID INTEGER
+^

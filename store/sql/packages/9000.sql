@@ -1,0 +1,4 @@
+-- Bank account of customers.
+
+ALTER TABLE KM_FIRM ADD RACHUNEK VARCHAR(30)
+^

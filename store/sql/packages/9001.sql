@@ -1,0 +1,4 @@
+-- Previous VAT rate of stock items.
+
+ALTER TABLE KM_KART ADD ZMVAT INTEGER
+^
