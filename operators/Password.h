@@ -29,8 +29,8 @@ public:
     QLineEdit* edNowe = nullptr;
     QLabel* lblPonownie = nullptr;
     QLineEdit* edPonownie = nullptr;
-    QLabel* lblBlad1 = nullptr;  // "Błędne hasło!"
-    QLabel* lblBlad2 = nullptr;  // "Nowe hasła są różne!"
+    QLabel* lblBlad1 = nullptr; // "Błędne hasło!"
+    QLabel* lblBlad2 = nullptr; // "Nowe hasła są różne!"
     QPushButton* btnOK = nullptr;
     QPushButton* btnAnuluj = nullptr;
 

@@ -6,7 +6,7 @@
 // the last login attempt on this workstation.
 namespace UserInf {
 
-QString FilePath();  // program folder + "user.inf"
+QString FilePath(); // program folder + "user.inf"
 // The remembered operator name; empty when the file or the line is missing.
 QString Remembered(const QString& path);
 // Sets "user_name_def" and keeps every other line as it is; creates the file with that one line

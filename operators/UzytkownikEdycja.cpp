@@ -78,8 +78,8 @@ bool TUzytkownikEdycjaF::Load() {
             if (Mode == ModeEdit)
                 q->Edit();
             edNazwa->setText(q->FieldByName(QStringLiteral("UZYTKOWNIK"))->AsString());
-            chkAdministrator->setChecked(q->FieldByName(QStringLiteral("ADMINISTRATOR"))->AsString() ==
-                                         QLatin1String("T"));
+            chkAdministrator->setChecked(
+                q->FieldByName(QStringLiteral("ADMINISTRATOR"))->AsString() == QLatin1String("T"));
         }
         edHaslo->clear();
         return true;
@@ -101,7 +101,8 @@ void TUzytkownikEdycjaF::OkExecute() {
 
     TErrorsF errors(this);
     if (name.isEmpty())
-        errors.Add(2, QStringLiteral("Nazwa użytkownika musi byc wypełniona"), nullptr, nullptr, edNazwa);
+        errors.Add(2, QStringLiteral("Nazwa użytkownika musi byc wypełniona"), nullptr, nullptr,
+                   edNazwa);
     try {
         if (OperatorRules::PasswordTaken(dm, typed))
             errors.Add(2, QStringLiteral("Niedozwolone hasło."), nullptr, nullptr, edHaslo);

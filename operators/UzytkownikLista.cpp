@@ -25,8 +25,10 @@ TUzytkownikListaF::TUzytkownikListaF(QWidget* owner) : TListTemplateF(owner) {
     IBUpdateSQL1->RefreshSQL = shared->RefreshSQL;
     ibqLista->FieldSettings(QStringLiteral("ID"))->SetVisible(false);
     ibqLista->FieldSettings(QStringLiteral("HASLO"))->SetVisible(false);
-    ibqLista->FieldSettings(QStringLiteral("UZYTKOWNIK"))->SetDisplayLabel(QStringLiteral("Użytkownik"));
-    ibqLista->FieldSettings(QStringLiteral("ADMINISTRATOR"))->SetDisplayLabel(QStringLiteral("Admin"));
+    ibqLista->FieldSettings(QStringLiteral("UZYTKOWNIK"))
+        ->SetDisplayLabel(QStringLiteral("Użytkownik"));
+    ibqLista->FieldSettings(QStringLiteral("ADMINISTRATOR"))
+        ->SetDisplayLabel(QStringLiteral("Admin"));
 
     lblNaglowek = new QLabel(QStringLiteral(" Użytkownicy "), this);
     lblNaglowek->setObjectName(QStringLiteral("lblNaglowek"));

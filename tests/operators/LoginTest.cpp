@@ -42,8 +42,10 @@ protected:
     }
     virtual int passwordWidth() const { return 128; }
     virtual void fillOperators(fb::Transaction& transaction) {
-        insertOperator(transaction, 1, QStringLiteral("Admin"), PasswordHash::hash(QStringLiteral("Tajne1")), true);
-        insertOperator(transaction, 2, QStringLiteral("admin"), PasswordHash::hash(QStringLiteral("inne")), false);
+        insertOperator(transaction, 1, QStringLiteral("Admin"),
+                       PasswordHash::hash(QStringLiteral("Tajne1")), true);
+        insertOperator(transaction, 2, QStringLiteral("admin"),
+                       PasswordHash::hash(QStringLiteral("inne")), false);
         insertOperator(transaction, 3, QStringLiteral("Jan"), PasswordHash::hash(QString()), false);
         // An operator of an older database: the password as it was typed.
         insertOperator(transaction, 4, QStringLiteral("Ewa"), QStringLiteral("stare"), false);
@@ -86,13 +88,13 @@ TEST_F(LoginWindow, PasswordsAreComparedExactly) {
     };
     const Case cases[] = {
         {"Admin", "Tajne1", true, 1, true},
-        {"Admin", "tajne1", false, 0, false},   // letter case of the password counts
-        {"admin", "Tajne1", false, 0, false},   // "admin" is another operator
+        {"Admin", "tajne1", false, 0, false}, // letter case of the password counts
+        {"admin", "Tajne1", false, 0, false}, // "admin" is another operator
         {"admin", "inne", true, 2, false},
-        {"Jan", "", true, 3, false},            // an empty password with an empty field
-        {"Jan", " ", false, 0, false},          // no trimming of the typed text
+        {"Jan", "", true, 3, false},   // an empty password with an empty field
+        {"Jan", " ", false, 0, false}, // no trimming of the typed text
         {"Admin", "", false, 0, false},
-        {"Ewa", "STARE", false, 0, false},      // an old plain value is compared exactly too
+        {"Ewa", "STARE", false, 0, false}, // an old plain value is compared exactly too
     };
     for (const Case& c : cases) {
         person.messages.clear();
@@ -110,7 +112,8 @@ TEST_F(LoginWindow, PasswordsAreComparedExactly) {
             EXPECT_FALSE(dm.Connected()) << "a refused attempt closes the connection";
         }
         // The name is remembered after every attempt.
-        EXPECT_EQ(UserInf::Remembered(home.path(QStringLiteral("user.inf"))), QString::fromUtf8(c.name));
+        EXPECT_EQ(UserInf::Remembered(home.path(QStringLiteral("user.inf"))),
+                  QString::fromUtf8(c.name));
     }
     EXPECT_EQ(person.unexpected, 0);
     EXPECT_EQ(wizardRuns, 0);
@@ -163,15 +166,15 @@ TEST_F(LoginWindow, OldPlainPasswordIsReplacedByItsHashAtLogin) {
 
 TEST_F(LoginWindow, RememberedOperatorIsSelected) {
     struct Case {
-        const char* userInf;   // nullptr: no file
+        const char* userInf; // nullptr: no file
         const char* selected;
     };
     const Case cases[] = {
-        {nullptr, nullptr},                          // the first entry
+        {nullptr, nullptr}, // the first entry
         {"user_name_def=Jan\r\n", "Jan"},
         {"inna=1\r\nUSER_NAME_DEF=admin\r\n", "admin"},
-        {"user_name_def=Nikt\r\n", nullptr},          // gone from the database: the first entry
-        {"user_name_def=jan\r\n", nullptr},           // letter case counts
+        {"user_name_def=Nikt\r\n", nullptr}, // gone from the database: the first entry
+        {"user_name_def=jan\r\n", nullptr},  // letter case counts
     };
     for (const Case& c : cases) {
         const QString path = home.path(QStringLiteral("user.inf"));
@@ -209,7 +212,9 @@ TEST_F(LoginWindow, UserInfKeepsItsOtherLines) {
     EXPECT_FALSE(loginAs(QStringLiteral("admin"), QStringLiteral("zle")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("; stanowisko 3\r\nkolor=zielony\r\nuser_name_def=admin\r\nrozmiar=2\r\n"));
+    EXPECT_EQ(
+        file.readAll(),
+        QByteArray("; stanowisko 3\r\nkolor=zielony\r\nuser_name_def=admin\r\nrozmiar=2\r\n"));
 
     // Created with its single line when missing.
     QFile::remove(path);
@@ -231,13 +236,17 @@ TEST_F(LoginWindow, CancelEndsWithoutOperator) {
 
 TEST_F(LoginWindow, UnreachableDatabaseEndsBeforeTheWindow) {
     WriteConnectionFile(home.path(QStringLiteral("database.inf")),
-                        {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {},
+                        {QStringLiteral("SYSDBA"),
+                         {},
+                         QStringLiteral("WIN1250"),
+                         {},
                          home.path(QStringLiteral("brak.fdb"))});
     person.answerYesNo(true);
     EXPECT_FALSE(Login());
     EXPECT_TRUE(person.modalTitles.isEmpty());
     ASSERT_EQ(person.questions.size(), 1);
-    EXPECT_TRUE(person.questions[0].startsWith(QStringLiteral("Wystąpił błąd podczas próby połączenia")));
+    EXPECT_TRUE(
+        person.questions[0].startsWith(QStringLiteral("Wystąpił błąd podczas próby połączenia")));
     EXPECT_TRUE(QFile::exists(home.path(QStringLiteral("database.inf"))));
 }
 
@@ -255,10 +264,11 @@ TEST_F(LoginWithoutOperators, AsksAndMayDeleteTheConnectionFileInUse) {
     };
     const Case cases[] = {{"database.inf", true, false},
                           {"database.inf", false, true},
-                          {"druga.inf", false, true}};  // whatever its name
+                          {"druga.inf", false, true}}; // whatever its name
     for (const Case& c : cases) {
         const QString path = home.path(QString::fromLatin1(c.file));
-        WriteConnectionFile(path, {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, dbPath});
+        WriteConnectionFile(path,
+                            {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, dbPath});
         dm.ConnectionFileName = QString::fromLatin1(c.file);
         person.questions.clear();
         person.answerYesNo(c.yes);

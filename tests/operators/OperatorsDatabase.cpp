@@ -42,13 +42,14 @@ fb::ConnectionParams createOperatorsDatabase(const QString& path, int passwordWi
 
 void insertOperator(fb::Transaction& transaction, int id, const QString& name,
                     const QString& stored, bool administrator) {
-    fb::executeSql(transaction,
-                   QStringLiteral("insert into km_uzyt (id, uzytkownik, haslo, administrator) "
-                                  "values (:ID, :N, :H, :A)"),
-                   {{QStringLiteral("ID"), id},
-                    {QStringLiteral("N"), name},
-                    {QStringLiteral("H"), stored},
-                    {QStringLiteral("A"), administrator ? QStringLiteral("T") : QStringLiteral("N")}});
+    fb::executeSql(
+        transaction,
+        QStringLiteral("insert into km_uzyt (id, uzytkownik, haslo, administrator) "
+                       "values (:ID, :N, :H, :A)"),
+        {{QStringLiteral("ID"), id},
+         {QStringLiteral("N"), name},
+         {QStringLiteral("H"), stored},
+         {QStringLiteral("A"), administrator ? QStringLiteral("T") : QStringLiteral("N")}});
     transaction.commitRetaining();
 }
 
@@ -59,7 +60,8 @@ QString storedPassword(const QString& databasePath, const QString& name) {
     QString value;
     {
         fb::Transaction transaction(connection);
-        value = fb::queryValue(transaction, QStringLiteral("select haslo from km_uzyt where uzytkownik=:N"),
+        value = fb::queryValue(transaction,
+                               QStringLiteral("select haslo from km_uzyt where uzytkownik=:N"),
                                {{QStringLiteral("N"), name}})
                     .toString();
         transaction.rollback();
@@ -75,7 +77,8 @@ int rowCount(const QString& databasePath, const QString& table) {
     int count = 0;
     {
         fb::Transaction transaction(connection);
-        count = fb::queryValue(transaction, QStringLiteral("select count(*) from ") + table).toInt();
+        count =
+            fb::queryValue(transaction, QStringLiteral("select count(*) from ") + table).toInt();
         transaction.rollback();
     }
     connection.close();

@@ -41,13 +41,17 @@ TEST(PasswordHash, OtherStoredValuesArePlainPasswords) {
     };
     // What an older database holds: up to 10 characters as typed, possibly empty.
     const Case cases[] = {
-        {"kot123", "kot123", true},  {"kot123", "KOT123", false}, {"", "", true},
-        {"", "x", false},            {"$argon2id$", "$argon2id$", true},
+        {"kot123", "kot123", true},
+        {"kot123", "KOT123", false},
+        {"", "", true},
+        {"", "x", false},
+        {"$argon2id$", "$argon2id$", true},
         {"$argon2id$v=19$m=65536,t=2,p=1$zepsuty", "$argon2id$v=19$m=65536,t=2,p=1$zepsuty", true},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(PasswordHash::looksLikeHash(QString::fromUtf8(c.stored))) << c.stored;
-        EXPECT_EQ(PasswordHash::matches(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)), c.matches)
+        EXPECT_EQ(PasswordHash::matches(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)),
+                  c.matches)
             << c.stored << " / " << c.typed;
     }
 }

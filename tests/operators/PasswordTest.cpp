@@ -1,6 +1,6 @@
 // The password window and the password change of the logged-in operator.
-#include "operators/Login.h"
 #include "operators/Password.h"
+#include "operators/Login.h"
 #include "operators/PasswordHash.h"
 #include "store/dm1.h"
 #include "tests/operators/OperatorsDatabase.h"
@@ -28,12 +28,12 @@ TEST(PasswordWindow, ChecksTheOldPasswordAndTheRepeatedNewOne) {
     const QString abc = PasswordHash::hash(QStringLiteral("abc"));
     const Case cases[] = {
         {abc, "abc", "xyz", "xyz", true, false, false},
-        {abc, "ABC", "xyz", "xyz", false, true, false},     // letter case counts
+        {abc, "ABC", "xyz", "xyz", false, true, false}, // letter case counts
         {abc, "abc", "xyz", "xYz", false, false, true},
         {abc, "", "xyz", "abc", false, true, true},
-        {abc, "abc", "abc", "abc", true, false, false},     // unchanged is fine
-        {abc, "abc", "", "", true, false, false},           // so is an empty one
-        {QStringLiteral("plain"), "plain", "n", "n", true, false, false},  // an older database
+        {abc, "abc", "abc", "abc", true, false, false},                   // unchanged is fine
+        {abc, "abc", "", "", true, false, false},                         // so is an empty one
+        {QStringLiteral("plain"), "plain", "n", "n", true, false, false}, // an older database
         {PasswordHash::hash(QString()), "", "n", "n", true, false, false},
     };
     for (const Case& c : cases) {
@@ -43,7 +43,7 @@ TEST(PasswordWindow, ChecksTheOldPasswordAndTheRepeatedNewOne) {
         EXPECT_TRUE(window.lblBlad1->isHidden());
         EXPECT_TRUE(window.lblBlad2->isHidden());
         window.edStare->setText(QString::fromUtf8(c.oldTyped));
-        window.CheckOld();  // what leaving the field does
+        window.CheckOld(); // what leaving the field does
         EXPECT_EQ(!window.lblBlad1->isHidden(), c.wrongOld) << c.oldTyped;
         window.edNowe->setText(QString::fromUtf8(c.new1));
         window.edPonownie->setText(QString::fromUtf8(c.new2));
@@ -74,7 +74,8 @@ protected:
         WriteConnectionFile(home.path(QStringLiteral("database.inf")),
                             {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, dbPath});
         dm.OpenConnection();
-        insertOperator(dm.Ibt, 1, QStringLiteral("Admin"), PasswordHash::hash(QStringLiteral("a1")), true);
+        insertOperator(dm.Ibt, 1, QStringLiteral("Admin"), PasswordHash::hash(QStringLiteral("a1")),
+                       true);
         insertOperator(dm.Ibt, 2, QStringLiteral("Ewa"), QStringLiteral("stare"), false);
         dm.OperatorId = 2;
         dm.OperatorName = QStringLiteral("Ewa");
@@ -120,7 +121,7 @@ TEST_F(PasswordChange, CancelOrNoOperatorChangesNothing) {
 
     dm.OperatorId = 0;
     EXPECT_FALSE(TPassword::ChangePassword(nullptr));
-    dm.OperatorId = 99;  // gone from the database
+    dm.OperatorId = 99; // gone from the database
     EXPECT_FALSE(TPassword::ChangePassword(nullptr));
     EXPECT_EQ(person.modalTitles.size(), 1);
     EXPECT_EQ(person.unexpected, 0);

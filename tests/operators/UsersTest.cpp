@@ -1,10 +1,10 @@
 // The users list and its editor on a real database: saving with hashed passwords, the
 // validation rules (empty name, passwords another operator or this one already has), editing
 // without showing the password, deleting and the administrator rules.
+#include "data/DatasetModel.h"
 #include "operators/PasswordHash.h"
 #include "operators/UzytkownikEdycja.h"
 #include "operators/UzytkownikLista.h"
-#include "data/DatasetModel.h"
 #include "store/ErrorsF.h"
 #include "store/dm1.h"
 #include "tests/operators/OperatorsDatabase.h"
@@ -23,7 +23,7 @@ namespace {
 
 struct Operator {
     const char* name;
-    const char* password;  // hashed unless plain
+    const char* password; // hashed unless plain
     bool admin;
     bool plain = false;
 };
@@ -99,11 +99,14 @@ TEST_F(Users, ListShowsNamesAndFlagsButNoPasswords) {
     show(list);
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Użytkownicy"));
     ASSERT_EQ(list.DSQLista->columnCount(), 2);
-    EXPECT_EQ(list.DSQLista->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Użytkownik"));
-    EXPECT_EQ(list.DSQLista->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Admin"));
+    EXPECT_EQ(list.DSQLista->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Użytkownik"));
+    EXPECT_EQ(list.DSQLista->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Admin"));
     EXPECT_EQ(list.DSQLista->rowCount(), 3);
-    EXPECT_EQ(list.DSQLista->index(0, 0).data().toString(), QStringLiteral("Admin"));  // by name
-    EXPECT_EQ(list.DSQLista->index(0, 1).data(DatasetModel::MarkRole).toInt(), DatasetModel::YesMark);
+    EXPECT_EQ(list.DSQLista->index(0, 0).data().toString(), QStringLiteral("Admin")); // by name
+    EXPECT_EQ(list.DSQLista->index(0, 1).data(DatasetModel::MarkRole).toInt(),
+              DatasetModel::YesMark);
 }
 
 TEST_F(Users, NewOperatorIsStoredWithTrimmedNameAndHashedPassword) {
@@ -119,9 +122,11 @@ TEST_F(Users, NewOperatorIsStoredWithTrimmedNameAndHashedPassword) {
     list.actDopisz->trigger();
     EXPECT_EQ(captions, QStringList{QStringLiteral("Nowy użytkownik")});
     // Saved and shown: the list moved to the new operator, whose id came from the generator.
-    EXPECT_EQ(list.ibqLista->FieldByName(QStringLiteral("UZYTKOWNIK"))->AsString(), QStringLiteral("Zenon Łoś"));
+    EXPECT_EQ(list.ibqLista->FieldByName(QStringLiteral("UZYTKOWNIK"))->AsString(),
+              QStringLiteral("Zenon Łoś"));
     EXPECT_EQ(list.CurrentId(), 11);
-    EXPECT_EQ(list.ibqLista->FieldByName(QStringLiteral("ADMINISTRATOR"))->AsString(), QStringLiteral("T"));
+    EXPECT_EQ(list.ibqLista->FieldByName(QStringLiteral("ADMINISTRATOR"))->AsString(),
+              QStringLiteral("T"));
     const QString stored = storedPassword(dbPath, QStringLiteral("Zenon Łoś"));
     EXPECT_TRUE(PasswordHash::looksLikeHash(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("Haslo9")));
@@ -141,12 +146,12 @@ TEST_F(Users, NewOperatorValidation) {
     const Case cases[] = {
         {"", "", {noName}},
         {"   ", "Tajne1", {noName, taken}},
-        {"Nowy", "Tajne1", {taken}},              // the administrator's password
-        {"Nowy", "stare", {taken}},               // an old plain value counts too
-        {"Nowy", "tajne1", {}},                   // letter case makes it another password
-        {"Nowy", "", {}},                         // any number of empty passwords
-        {"Nowy", "   ", {}},                      // blank: not tested
-        {"Nowy", "x' or '1'='1", {}},             // never part of the statement
+        {"Nowy", "Tajne1", {taken}},  // the administrator's password
+        {"Nowy", "stare", {taken}},   // an old plain value counts too
+        {"Nowy", "tajne1", {}},       // letter case makes it another password
+        {"Nowy", "", {}},             // any number of empty passwords
+        {"Nowy", "   ", {}},          // blank: not tested
+        {"Nowy", "x' or '1'='1", {}}, // never part of the statement
     };
     TUzytkownikListaF list;
     show(list);
@@ -163,7 +168,8 @@ TEST_F(Users, NewOperatorValidation) {
         EXPECT_EQ(errors, c.errors) << c.name << " / " << c.password;
         if (c.errors.isEmpty())
             ++rows;
-        EXPECT_EQ(rowCount(dbPath, QStringLiteral("km_uzyt")), rows) << c.name << " / " << c.password;
+        EXPECT_EQ(rowCount(dbPath, QStringLiteral("km_uzyt")), rows)
+            << c.name << " / " << c.password;
     }
     EXPECT_EQ(person.unexpected, 0);
     EXPECT_FALSE(person.pendingAnswers());
@@ -186,15 +192,21 @@ TEST_F(Users, EditingNeverShowsThePasswordAndAnEmptyFieldKeepsIt) {
     EXPECT_EQ(errors, QStringList{QStringLiteral("Niedozwolone hasło.")});
 
     // An empty field keeps the password; name and flag change.
-    answerEditor([](TUzytkownikEdycjaF& editor) { editor.edNazwa->setText(QStringLiteral("Szef")); }, false);
+    answerEditor(
+        [](TUzytkownikEdycjaF& editor) { editor.edNazwa->setText(QStringLiteral("Szef")); }, false);
     list.actPopraw->trigger();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Edycja użytkownika"), QStringLiteral("Edycja użytkownika")}));
-    EXPECT_EQ(list.ibqLista->FieldByName(QStringLiteral("UZYTKOWNIK"))->AsString(), QStringLiteral("Szef"));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Edycja użytkownika"),
+                                     QStringLiteral("Edycja użytkownika")}));
+    EXPECT_EQ(list.ibqLista->FieldByName(QStringLiteral("UZYTKOWNIK"))->AsString(),
+              QStringLiteral("Szef"));
     EXPECT_EQ(list.CurrentId(), 1);
-    EXPECT_TRUE(PasswordHash::matches(storedPassword(dbPath, QStringLiteral("Szef")), QStringLiteral("Tajne1")));
+    EXPECT_TRUE(PasswordHash::matches(storedPassword(dbPath, QStringLiteral("Szef")),
+                                      QStringLiteral("Tajne1")));
 
     // A typed password replaces it.
-    answerEditor([](TUzytkownikEdycjaF& editor) { editor.edHaslo->setText(QStringLiteral("Nowe7")); }, false);
+    answerEditor(
+        [](TUzytkownikEdycjaF& editor) { editor.edHaslo->setText(QStringLiteral("Nowe7")); },
+        false);
     list.actPopraw->trigger();
     const QString stored = storedPassword(dbPath, QStringLiteral("Szef"));
     EXPECT_TRUE(PasswordHash::matches(stored, QStringLiteral("Nowe7")));
@@ -212,7 +224,8 @@ TEST_F(Users, BrowseModeSavesNothing) {
         false);
     EXPECT_EQ(TUzytkownikEdycjaF::Run(nullptr, TDialogTemplateF::ModeView, 2), 0);
     EXPECT_EQ(captions, QStringList{QStringLiteral("Przeglądanie")});
-    EXPECT_TRUE(storedPassword(dbPath, QStringLiteral("Jan")).startsWith(QStringLiteral("$argon2")));
+    EXPECT_TRUE(
+        storedPassword(dbPath, QStringLiteral("Jan")).startsWith(QStringLiteral("$argon2")));
 }
 
 TEST_F(Users, DeletingKeepsAnAdministrator) {
@@ -222,7 +235,7 @@ TEST_F(Users, DeletingKeepsAnAdministrator) {
         bool refused;
     };
     const Case cases[] = {
-        {{{"Admin", "a", true}, {"Jan", "", false}}, "Admin", true},    // the only administrator
+        {{{"Admin", "a", true}, {"Jan", "", false}}, "Admin", true}, // the only administrator
         {{{"Admin", "a", true}, {"Jan", "", false}}, "Jan", false},
         {{{"Admin", "a", true}, {"Basia", "b", true}}, "Admin", false}, // another one remains
         {{{"Jan", "", false}, {"Ewa", "", false}}, "Jan", true},        // no administrator at all
@@ -241,7 +254,8 @@ TEST_F(Users, DeletingKeepsAnAdministrator) {
         if (c.refused) {
             ASSERT_EQ(person.messages.size(), 1u) << c.deleted;
             EXPECT_EQ(person.messages[0].title, QStringLiteral("Uwaga"));
-            EXPECT_EQ(person.messages[0].text, QStringLiteral("Nie można usunąć użytkownika (Usuwasz administratora)"));
+            EXPECT_EQ(person.messages[0].text,
+                      QStringLiteral("Nie można usunąć użytkownika (Usuwasz administratora)"));
         } else {
             EXPECT_TRUE(person.messages.empty()) << c.deleted;
             EXPECT_EQ(list.DSQLista->rowCount(), 1);
@@ -252,7 +266,8 @@ TEST_F(Users, DeletingKeepsAnAdministrator) {
 TEST_F(Users, OnlyAnAdministratorOpensTheList) {
     dm->OperatorIsAdmin = false;
     EXPECT_FALSE(TUzytkownikListaF::Open(nullptr));
-    EXPECT_EQ(person.messageTexts(), QStringList{QStringLiteral("Nie posiadasz praw administratora.")});
+    EXPECT_EQ(person.messageTexts(),
+              QStringList{QStringLiteral("Nie posiadasz praw administratora.")});
     EXPECT_TRUE(person.modalTitles.isEmpty());
 
     dm->OperatorIsAdmin = true;
