@@ -236,6 +236,12 @@ QString TKreatorUstawienF::DefaultLocation() {
     return QStringLiteral("127.0.0.1:") + TDM::ProgramFolder() + QStringLiteral("tesvan.fdb");
 }
 
+void TKreatorUstawienF::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (CurrentPage() == 1)
+        btnDalej->setFocus();
+}
+
 int TKreatorUstawienF::CurrentPage() const {
     return Pages->currentIndex() + 1;
 }

@@ -70,6 +70,9 @@ public:
     void Browse();
     void ToggleAdvanced();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void GoTo(int page);
     bool TestConnection();
