@@ -1,9 +1,10 @@
 // tavo-db: creates, upgrades and fills Tavo databases from the command line.
 //   tavo-db create DATABASE [--user USER] [--password PASSWORD]
 //       a new database with the base schema
-//   tavo-db upgrade DATABASE [--user USER] [--password PASSWORD]
+//   tavo-db upgrade DATABASE [--user USER] [--password PASSWORD] [--quiet]
 //       applies the upgrade packages the database has not received, without questions;
-//       prints the report and exits with 1 when a statement failed
+//       prints the report (with --quiet only its errors) and exits with 1 when a statement
+//       failed
 //   tavo-db demo DATABASE [--customers N] [--items N] [--documents N] [--date YYYY-MM-DD]
 //       fills an upgraded database with demo data (the same for the same options)
 #include "store/DemoData.h"
@@ -23,7 +24,7 @@ namespace {
 int usage() {
     QTextStream(stderr)
         << "użycie: tavo-db create BAZA [--user UŻYTKOWNIK] [--password HASŁO]\n"
-           "        tavo-db upgrade BAZA [--user UŻYTKOWNIK] [--password HASŁO]\n"
+           "        tavo-db upgrade BAZA [--user UŻYTKOWNIK] [--password HASŁO] [--quiet]\n"
            "        tavo-db demo BAZA [--customers N] [--items N] [--documents N] [--date RRRR-MM-DD]\n";
     return 2;
 }
@@ -54,7 +55,7 @@ int create(const fb::ConnectionParams& params) {
     return 0;
 }
 
-int upgrade(const fb::ConnectionParams& params) {
+int upgrade(const fb::ConnectionParams& params, bool quiet) {
     TDM dm;
     dm.DB.setParams(params);
     dm.DB.open();
@@ -63,14 +64,15 @@ int upgrade(const fb::ConnectionParams& params) {
     const UpgradeResult result = RunUpgradePackages(dm, sqlscripts::packages(), options);
     QTextStream out(stdout);
     for (const UpgradeEntry& entry : result.entries)
-        out << (entry.kind == 2 ? "! " : "  ") << entry.text << "\n";
+        if (!quiet || entry.kind == 2)
+            out << (entry.kind == 2 ? "! " : "  ") << entry.text << "\n";
     out.flush();
     dm.CloseConnection();
     if (result.errors) {
         QTextStream(stderr) << "tavo-db: Wystąpiły błędy podczas aktualizacji!!!\n";
         return 1;
     }
-    if (result.entries.isEmpty())
+    if (result.entries.isEmpty() && !quiet)
         out << "Baza jest aktualna.\n";
     return 0;
 }
@@ -100,6 +102,7 @@ int main(int argc, char* argv[]) {
     params.user = QStringLiteral("SYSDBA");
     bool passwordGiven = false;
     DemoOptions demoOptions;
+    bool quiet = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--user") && !args.isEmpty()) {
@@ -107,6 +110,8 @@ int main(int argc, char* argv[]) {
         } else if (option == QLatin1String("--password") && !args.isEmpty()) {
             params.password = args.takeFirst();
             passwordGiven = true;
+        } else if (option == QLatin1String("--quiet") && command == QLatin1String("upgrade")) {
+            quiet = true;
         } else if (option == QLatin1String("--customers") && command == QLatin1String("demo")) {
             if (!takeCount(args, demoOptions.customers))
                 return usage();
@@ -132,7 +137,7 @@ int main(int argc, char* argv[]) {
         if (command == QLatin1String("create"))
             return create(params);
         if (command == QLatin1String("upgrade"))
-            return upgrade(params);
+            return upgrade(params, quiet);
         if (command == QLatin1String("demo"))
             return demo(params, demoOptions);
     } catch (const fb::Error& error) {

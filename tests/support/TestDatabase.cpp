@@ -2,6 +2,10 @@
 
 #include "store/dm1.h"
 
+#include <QFile>
+
+#include <stdexcept>
+
 TestHome::TestHome() {
     TDM::SetProgramFolder(m_dir.path());
 }
@@ -22,5 +26,33 @@ fb::ConnectionParams createEmptyDatabase(const QString& path) {
     connection.setParams(params);
     connection.createDatabase();
     connection.close();
+    return params;
+}
+
+namespace {
+
+QString copyPrepared(const QString& source, const TestHome& home, const QString& name) {
+    const QString target = home.path(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw std::runtime_error(("cannot copy the prepared database " + source).toStdString());
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+} // namespace
+
+QString preparedDatabase(const TestHome& home, const QString& name) {
+    return copyPrepared(QStringLiteral(TAVO_TEST_DATABASES "/upgraded.fdb"), home, name);
+}
+
+QString preparedBaseDatabase(const TestHome& home, const QString& name) {
+    return copyPrepared(QStringLiteral(TAVO_TEST_DATABASES "/base.fdb"), home, name);
+}
+
+fb::ConnectionParams localDatabase(const QString& path) {
+    fb::ConnectionParams params;
+    params.database = path;
+    params.user = QStringLiteral("SYSDBA");
     return params;
 }

@@ -20,3 +20,12 @@ private:
 
 // Creates an empty database file (dialect 1, WIN1250) through the embedded engine.
 fb::ConnectionParams createEmptyDatabase(const QString& path);
+
+// A copy of the database that the build prepared with the base schema and every upgrade
+// package, placed in the test's program folder (as "tesvan.fdb" unless named otherwise).
+// Returns its path; open it with localDatabase(path).
+QString preparedDatabase(const TestHome& home, const QString& name = QStringLiteral("tesvan.fdb"));
+// The same for the database with the base schema only, before any upgrade package.
+QString preparedBaseDatabase(const TestHome& home, const QString& name = QStringLiteral("tesvan.fdb"));
+// Connection parameters of a local database file (embedded engine).
+fb::ConnectionParams localDatabase(const QString& path);
