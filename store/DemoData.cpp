@@ -27,8 +27,9 @@ public:
     int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<quint64>(n)); }
     int between(int low, int high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T>
-    const T& pick(const QVector<T>& values) { return values.at(below(values.size())); }
+    template <typename T> const T& pick(const QVector<T>& values) {
+        return values.at(below(values.size()));
+    }
 
 private:
     quint64 m_state;
@@ -76,35 +77,39 @@ struct Place {
 };
 
 const QVector<Place> kPlaces = {
-    {"00-950", "Warszawa"}, {"31-147", "Kraków"}, {"50-001", "Wrocław"}, {"60-101", "Poznań"},
-    {"80-244", "Gdańsk"},   {"90-057", "Łódź"},   {"40-012", "Katowice"}, {"20-002", "Lublin"},
-    {"15-001", "Białystok"}, {"35-959", "Rzeszów"}, {"25-004", "Kielce"}, {"10-510", "Olsztyn"}};
+    {"00-950", "Warszawa"},  {"31-147", "Kraków"},  {"50-001", "Wrocław"},  {"60-101", "Poznań"},
+    {"80-244", "Gdańsk"},    {"90-057", "Łódź"},    {"40-012", "Katowice"}, {"20-002", "Lublin"},
+    {"15-001", "Białystok"}, {"35-959", "Rzeszów"}, {"25-004", "Kielce"},   {"10-510", "Olsztyn"}};
 const QVector<QString> kStreets = {
-    QStringLiteral("Długa"),     QStringLiteral("Polna"),      QStringLiteral("Leśna"),
-    QStringLiteral("Słoneczna"), QStringLiteral("Ogrodowa"),   QStringLiteral("Lipowa"),
-    QStringLiteral("Mickiewicza"), QStringLiteral("Kościuszki"), QStringLiteral("Szkolna"),
-    QStringLiteral("Kwiatowa"),  QStringLiteral("Piłsudskiego"), QStringLiteral("Żeromskiego")};
+    QStringLiteral("Długa"),       QStringLiteral("Polna"),        QStringLiteral("Leśna"),
+    QStringLiteral("Słoneczna"),   QStringLiteral("Ogrodowa"),     QStringLiteral("Lipowa"),
+    QStringLiteral("Mickiewicza"), QStringLiteral("Kościuszki"),   QStringLiteral("Szkolna"),
+    QStringLiteral("Kwiatowa"),    QStringLiteral("Piłsudskiego"), QStringLiteral("Żeromskiego")};
 const QVector<QString> kFirstNames = {
-    QStringLiteral("Jan"),    QStringLiteral("Anna"),     QStringLiteral("Piotr"),
-    QStringLiteral("Katarzyna"), QStringLiteral("Tomasz"), QStringLiteral("Małgorzata"),
-    QStringLiteral("Marek"),  QStringLiteral("Agnieszka"), QStringLiteral("Paweł"),
-    QStringLiteral("Ewa"),    QStringLiteral("Krzysztof"), QStringLiteral("Zofia"),
-    QStringLiteral("Łukasz"), QStringLiteral("Joanna")};
+    QStringLiteral("Jan"),       QStringLiteral("Anna"),      QStringLiteral("Piotr"),
+    QStringLiteral("Katarzyna"), QStringLiteral("Tomasz"),    QStringLiteral("Małgorzata"),
+    QStringLiteral("Marek"),     QStringLiteral("Agnieszka"), QStringLiteral("Paweł"),
+    QStringLiteral("Ewa"),       QStringLiteral("Krzysztof"), QStringLiteral("Zofia"),
+    QStringLiteral("Łukasz"),    QStringLiteral("Joanna")};
 const QVector<QString> kSurnames = {
-    QStringLiteral("Nowak"),     QStringLiteral("Kowalski"),   QStringLiteral("Wiśniewski"),
-    QStringLiteral("Wójcik"),    QStringLiteral("Kowalczyk"),  QStringLiteral("Kamiński"),
+    QStringLiteral("Nowak"),       QStringLiteral("Kowalski"),  QStringLiteral("Wiśniewski"),
+    QStringLiteral("Wójcik"),      QStringLiteral("Kowalczyk"), QStringLiteral("Kamiński"),
     QStringLiteral("Lewandowski"), QStringLiteral("Zieliński"), QStringLiteral("Szymański"),
-    QStringLiteral("Woźniak"),   QStringLiteral("Dąbrowski"),  QStringLiteral("Kozłowski"),
-    QStringLiteral("Mazur"),     QStringLiteral("Krawczyk")};
-const QVector<QString> kFirmKinds = {
-    QStringLiteral("Hurtownia"), QStringLiteral("Sklep"), QStringLiteral("Przedsiębiorstwo Handlowe"),
-    QStringLiteral("Zakład Usługowy"), QStringLiteral("Biuro Rachunkowe"),
-    QStringLiteral("Firma Budowlana"), QStringLiteral("Piekarnia"), QStringLiteral("Warsztat")};
+    QStringLiteral("Woźniak"),     QStringLiteral("Dąbrowski"), QStringLiteral("Kozłowski"),
+    QStringLiteral("Mazur"),       QStringLiteral("Krawczyk")};
+const QVector<QString> kFirmKinds = {QStringLiteral("Hurtownia"),
+                                     QStringLiteral("Sklep"),
+                                     QStringLiteral("Przedsiębiorstwo Handlowe"),
+                                     QStringLiteral("Zakład Usługowy"),
+                                     QStringLiteral("Biuro Rachunkowe"),
+                                     QStringLiteral("Firma Budowlana"),
+                                     QStringLiteral("Piekarnia"),
+                                     QStringLiteral("Warsztat")};
 const QVector<QString> kFirmNames = {
-    QStringLiteral("Alfa"),   QStringLiteral("Polmax"), QStringLiteral("Ekotech"),
-    QStringLiteral("Budmar"), QStringLiteral("Wisła"),  QStringLiteral("Zorza"),
-    QStringLiteral("Kasztan"), QStringLiteral("Orzeł"), QStringLiteral("Sokół"),
-    QStringLiteral("Jantar"), QStringLiteral("Rubin"),  QStringLiteral("Agat")};
+    QStringLiteral("Alfa"),    QStringLiteral("Polmax"), QStringLiteral("Ekotech"),
+    QStringLiteral("Budmar"),  QStringLiteral("Wisła"),  QStringLiteral("Zorza"),
+    QStringLiteral("Kasztan"), QStringLiteral("Orzeł"),  QStringLiteral("Sokół"),
+    QStringLiteral("Jantar"),  QStringLiteral("Rubin"),  QStringLiteral("Agat")};
 const QVector<QString> kFirmForms = {QStringLiteral("Sp. z o.o."), QStringLiteral("s.c."),
                                      QStringLiteral("S.A."), QString()};
 const QVector<QString> kPaymentForms = {QStringLiteral("gotówka"), QStringLiteral("przelew"),
@@ -114,10 +119,10 @@ const QVector<QString> kPaymentForms = {QStringLiteral("gotówka"), QStringLiter
 struct Article {
     const char* name;
     const char* unit;
-    int vat;       // rate in percent
-    char flag;     // ' ' taxable, 'Z' exempt, 'N' not subject, 'O' reverse charge
-    double price;  // net price of level 1
-    bool goods;    // issued from stock
+    int vat;      // rate in percent
+    char flag;    // ' ' taxable, 'Z' exempt, 'N' not subject, 'O' reverse charge
+    double price; // net price of level 1
+    bool goods;   // issued from stock
     const char* pkwiu;
 };
 
@@ -161,14 +166,14 @@ struct StockItem {
     int warehouse = 1;
     bool goods = true;
     QString unit;
-    double demand = 0;  // quantity the demo documents issue
+    double demand = 0; // quantity the demo documents issue
 };
 
 struct Line {
-    int item = 0;  // index into the stock items
+    int item = 0; // index into the stock items
     double quantity = 0;
     double discount = 0;
-    double netPrice = -1;  // entered net price, or none
+    double netPrice = -1; // entered net price, or none
 };
 
 struct Document {
@@ -177,8 +182,8 @@ struct Document {
     QDate saleDate;
     QString suffix;
     QVector<Line> lines;
-    int corrected = -1;  // index of the corrected document
-    int paid = 0;        // 0 unpaid, 1 half, 2 in full
+    int corrected = -1; // index of the corrected document
+    int paid = 0;       // 0 unpaid, 1 half, 2 in full
 };
 
 // A prepared statement with its parameters set by name.
@@ -209,8 +214,9 @@ private:
 class DemoBuilder {
 public:
     DemoBuilder(fb::Connection& connection, const DemoOptions& options)
-        : m_tr(connection), m_options(options), m_random(0x7A5E0D3Bu + options.customers * 131 +
-                                                         options.items * 17 + options.documents) {}
+        : m_tr(connection), m_options(options),
+          m_random(0x7A5E0D3Bu + options.customers * 131 + options.items * 17 + options.documents) {
+    }
 
     DemoSummary build();
 
@@ -230,15 +236,15 @@ private:
     DemoOptions m_options;
     Random m_random;
     DemoSummary m_summary;
-    QHash<QString, int> m_types;   // prefix -> km_dfdo.ID
-    QHash<QString, QString> m_kinds;  // prefix -> kind letters
+    QHash<QString, int> m_types;     // prefix -> km_dfdo.ID
+    QHash<QString, QString> m_kinds; // prefix -> kind letters
     QVector<Customer> m_customers;
     QVector<StockItem> m_items;
     QVector<QVariantHash> m_itemRows;
     QVector<QVariantHash> m_customerRows;
     QVector<Document> m_documents;
     QVector<int> m_documentIds;
-    QVector<QVector<int>> m_itemIds;  // km_dokp.ID of each document's lines
+    QVector<QVector<int>> m_itemIds; // km_dokp.ID of each document's lines
 };
 
 void DemoBuilder::settings() {
@@ -264,17 +270,25 @@ void DemoBuilder::settings() {
         {444, QStringLiteral("61 1090 1014 0000 0712 1981 2874")},
         {500, QStringLiteral("Kraków")},
         {501, QStringLiteral("gotówka")}};
-    Sql text(m_tr, QStringLiteral("update or insert into km_conf (id, vc) values (:id, :vc) matching (id)"));
+    Sql text(m_tr, QStringLiteral(
+                       "update or insert into km_conf (id, vc) values (:id, :vc) matching (id)"));
     for (const auto& [id, vc] : texts)
         text.set(QStringLiteral("id"), id).set(QStringLiteral("vc"), vc).run();
-    Sql flag(m_tr, QStringLiteral("update or insert into km_conf (id, vc1) values (:id, :vc1) matching (id)"));
+    Sql flag(m_tr, QStringLiteral(
+                       "update or insert into km_conf (id, vc1) values (:id, :vc1) matching (id)"));
     for (int id : {415, 502, 504, 650})
-        flag.set(QStringLiteral("id"), id).set(QStringLiteral("vc1"), id == 415 || id == 650 ? "T" : "N").run();
+        flag.set(QStringLiteral("id"), id)
+            .set(QStringLiteral("vc1"), id == 415 || id == 650 ? "T" : "N")
+            .run();
 
     // Today's rates next to the seeded ones, which stay for older documents.
-    fb::executeSql(m_tr, QStringLiteral("update km_svat set activ='N' where symbol in ('22%', '7%', '3%', '12%')"));
-    Sql rate(m_tr, QStringLiteral("update or insert into km_svat (symbol, nazwa, stawka, activ, zw, np, oo, fisk) "
-                                  "values (:symbol, :nazwa, :stawka, 'T', 'N', 'N', 'N', :fisk) matching (symbol)"));
+    fb::executeSql(
+        m_tr,
+        QStringLiteral("update km_svat set activ='N' where symbol in ('22%', '7%', '3%', '12%')"));
+    Sql rate(m_tr,
+             QStringLiteral(
+                 "update or insert into km_svat (symbol, nazwa, stawka, activ, zw, np, oo, fisk) "
+                 "values (:symbol, :nazwa, :stawka, 'T', 'N', 'N', 'N', :fisk) matching (symbol)"));
     for (const auto& [stawka, fisk] : {std::pair{23, "A"}, std::pair{8, "B"}, std::pair{5, "C"}})
         rate.set(QStringLiteral("symbol"), QStringLiteral("%1%").arg(stawka))
             .set(QStringLiteral("nazwa"), QStringLiteral("Stawka %1%").arg(stawka))
@@ -282,18 +296,27 @@ void DemoBuilder::settings() {
             .set(QStringLiteral("fisk"), QString::fromLatin1(fisk))
             .run();
 
-    Sql word(m_tr, QStringLiteral("insert into km_slow (id, tag, typ, tekst) values (0, :tag, :typ, :tekst)"));
+    Sql word(m_tr, QStringLiteral(
+                       "insert into km_slow (id, tag, typ, tekst) values (0, :tag, :typ, :tekst)"));
     for (const QString& form : kPaymentForms)
-        word.set(QStringLiteral("tag"), 3).set(QStringLiteral("typ"), QStringLiteral("Forma platnosci"))
-            .set(QStringLiteral("tekst"), form).run();
+        word.set(QStringLiteral("tag"), 3)
+            .set(QStringLiteral("typ"), QStringLiteral("Forma platnosci"))
+            .set(QStringLiteral("tekst"), form)
+            .run();
     for (const char* unit : {"szt", "kg", "op", "ryz", "km", "usł", "godz"})
-        word.set(QStringLiteral("tag"), 6).set(QStringLiteral("typ"), QStringLiteral("JM"))
-            .set(QStringLiteral("tekst"), QString::fromUtf8(unit)).run();
+        word.set(QStringLiteral("tag"), 6)
+            .set(QStringLiteral("typ"), QStringLiteral("JM"))
+            .set(QStringLiteral("tekst"), QString::fromUtf8(unit))
+            .run();
     for (const Place& place : kPlaces) {
-        word.set(QStringLiteral("tag"), 2).set(QStringLiteral("typ"), QStringLiteral("Miejscowość"))
-            .set(QStringLiteral("tekst"), QString::fromUtf8(place.city)).run();
-        word.set(QStringLiteral("tag"), 4).set(QStringLiteral("typ"), QStringLiteral("Kod pocztowy"))
-            .set(QStringLiteral("tekst"), QString::fromUtf8(place.postCode)).run();
+        word.set(QStringLiteral("tag"), 2)
+            .set(QStringLiteral("typ"), QStringLiteral("Miejscowość"))
+            .set(QStringLiteral("tekst"), QString::fromUtf8(place.city))
+            .run();
+        word.set(QStringLiteral("tag"), 4)
+            .set(QStringLiteral("typ"), QStringLiteral("Kod pocztowy"))
+            .set(QStringLiteral("tekst"), QString::fromUtf8(place.postCode))
+            .run();
     }
 }
 
@@ -301,13 +324,24 @@ void DemoBuilder::operatorsAndWarehouses() {
     // The operators the setup wizard creates; they log in with an empty password.
     Sql user(m_tr, QStringLiteral("insert into km_uzyt (id, uzytkownik, haslo, administrator) "
                                   "values (gen_id(gen_km_uzytid, 1), :name, '', :admin)"));
-    user.set(QStringLiteral("name"), QStringLiteral("Administrator")).set(QStringLiteral("admin"), "T").run();
-    user.set(QStringLiteral("name"), QStringLiteral("Jan Kowalski")).set(QStringLiteral("admin"), "N").run();
-    user.set(QStringLiteral("name"), QStringLiteral("Anna Nowak")).set(QStringLiteral("admin"), "N").run();
+    user.set(QStringLiteral("name"), QStringLiteral("Administrator"))
+        .set(QStringLiteral("admin"), "T")
+        .run();
+    user.set(QStringLiteral("name"), QStringLiteral("Jan Kowalski"))
+        .set(QStringLiteral("admin"), "N")
+        .run();
+    user.set(QStringLiteral("name"), QStringLiteral("Anna Nowak"))
+        .set(QStringLiteral("admin"), "N")
+        .run();
 
-    Sql warehouse(m_tr, QStringLiteral("insert into km_maga (id, logo, nazwa) values (gen_id(gen_km_magaid, 1), :logo, :nazwa)"));
-    warehouse.set(QStringLiteral("logo"), QStringLiteral("MAG")).set(QStringLiteral("nazwa"), QStringLiteral("Magazyn główny")).run();
-    warehouse.set(QStringLiteral("logo"), QStringLiteral("SKLEP")).set(QStringLiteral("nazwa"), QStringLiteral("Sklep firmowy")).run();
+    Sql warehouse(m_tr, QStringLiteral("insert into km_maga (id, logo, nazwa) values "
+                                       "(gen_id(gen_km_magaid, 1), :logo, :nazwa)"));
+    warehouse.set(QStringLiteral("logo"), QStringLiteral("MAG"))
+        .set(QStringLiteral("nazwa"), QStringLiteral("Magazyn główny"))
+        .run();
+    warehouse.set(QStringLiteral("logo"), QStringLiteral("SKLEP"))
+        .set(QStringLiteral("nazwa"), QStringLiteral("Sklep firmowy"))
+        .run();
 }
 
 void DemoBuilder::planCustomers() {
@@ -332,26 +366,31 @@ void DemoBuilder::planCustomers() {
         customer.name = name;
         customer.priceLevel = i % 7 == 5 ? 2 : (i % 11 == 7 ? 3 : 1);
         customer.paymentDays = QVector<int>{0, 7, 14, 21, 30}.at(m_random.below(5));
-        customer.paymentForm = customer.paymentDays == 0 ? kPaymentForms.at(0) : kPaymentForms.at(1);
+        customer.paymentForm =
+            customer.paymentDays == 0 ? kPaymentForms.at(0) : kPaymentForms.at(1);
         row[QStringLiteral("symbol")] = QStringLiteral("K%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         row[QStringLiteral("nazwa")] = name;
         row[QStringLiteral("nazwa_cd")] = nameContinued;
         row[QStringLiteral("nip")] = person ? QString() : taxNumber(m_random);
         row[QStringLiteral("kod")] = QString::fromUtf8(place.postCode);
         row[QStringLiteral("miejscowosc")] = QString::fromUtf8(place.city);
-        row[QStringLiteral("ulica")] = m_random.pick(kStreets) + QLatin1Char(' ') + QString::number(m_random.between(1, 120));
+        row[QStringLiteral("ulica")] =
+            m_random.pick(kStreets) + QLatin1Char(' ') + QString::number(m_random.between(1, 120));
         row[QStringLiteral("termin")] = customer.paymentDays;
         row[QStringLiteral("formapl")] = customer.paymentForm;
-        row[QStringLiteral("odbiera")] = person ? name : m_random.pick(kFirstNames) + QLatin1Char(' ') + m_random.pick(kSurnames);
+        row[QStringLiteral("odbiera")] =
+            person ? name
+                   : m_random.pick(kFirstNames) + QLatin1Char(' ') + m_random.pick(kSurnames);
         row[QStringLiteral("platnikvat")] = person ? "N" : "T";
         row[QStringLiteral("typceny")] = customer.priceLevel;
         row[QStringLiteral("e_mail")] = QStringLiteral("kontakt%1@example.pl").arg(i + 1);
         row[QStringLiteral("rodzaj")] = person ? "O" : "F";
         // The account number without spaces: 26 digits fit the column.
-        row[QStringLiteral("rachunek")] = person ? QString() : QStringLiteral("%1102028920000%2000%3")
-                                                                   .arg(10 + m_random.below(89))
-                                                                   .arg(1000 + m_random.below(8999))
-                                                                   .arg(10000 + i, 5, 10, QLatin1Char('0'));
+        row[QStringLiteral("rachunek")] = person ? QString()
+                                                 : QStringLiteral("%1102028920000%2000%3")
+                                                       .arg(10 + m_random.below(89))
+                                                       .arg(1000 + m_random.below(8999))
+                                                       .arg(10000 + i, 5, 10, QLatin1Char('0'));
         m_customers.push_back(customer);
         m_customerRows.push_back(row);
     }
@@ -367,14 +406,18 @@ void DemoBuilder::planItems() {
             name += QStringLiteral(" %1").arg(round + 1);
         const double net = money(article.price * (1.0 + 0.07 * (i / kArticles.size())));
         const bool taxable = article.flag == ' ' && article.vat > 0;
-        auto gross = [&](double value) { return taxable ? money(value * (1 + article.vat / 100.0)) : value; };
+        auto gross = [&](double value) {
+            return taxable ? money(value * (1 + article.vat / 100.0)) : value;
+        };
         StockItem item;
         item.goods = article.goods;
         item.unit = QString::fromUtf8(article.unit);
         item.warehouse = i % 5 == 4 ? 2 : 1;
         QVariantHash row;
         row[QStringLiteral("kmmaga_id")] = item.warehouse;
-        row[QStringLiteral("symbol")] = QStringLiteral("%1%2").arg(article.goods ? "T" : "U").arg(i + 1, 4, 10, QLatin1Char('0'));
+        row[QStringLiteral("symbol")] = QStringLiteral("%1%2")
+                                            .arg(article.goods ? "T" : "U")
+                                            .arg(i + 1, 4, 10, QLatin1Char('0'));
         row[QStringLiteral("nazwa")] = name.left(50);
         row[QStringLiteral("rodzaj")] = article.goods ? "T" : "U";
         row[QStringLiteral("jm")] = item.unit;
@@ -395,7 +438,9 @@ void DemoBuilder::planItems() {
         row[QStringLiteral("barkod")] = article.goods ? barcode(i + 1) : QString();
         row[QStringLiteral("pkwiu")] = QString::fromUtf8(article.pkwiu);
         row[QStringLiteral("pes")] = QString();
-        row[QStringLiteral("opis")] = i % 4 == 0 ? QStringLiteral("Produkt %1.\r\nGwarancja 12 miesięcy.").arg(name) : QString();
+        row[QStringLiteral("opis")] =
+            i % 4 == 0 ? QStringLiteral("Produkt %1.\r\nGwarancja 12 miesięcy.").arg(name)
+                       : QString();
         row[QStringLiteral("ukryj")] = "N";
         m_items.push_back(item);
         m_itemRows.push_back(row);
@@ -408,8 +453,9 @@ void DemoBuilder::planDocuments() {
         const char* prefix;
         int weight;
     };
-    const QVector<Share> shares = {{"FV", 36}, {"PA", 18}, {"FB", 7}, {"WW", 6}, {"RA", 5}, {"FM", 3},
-                                   {"FZ", 3},  {"KF", 8},  {"KA", 4}, {"KR", 3}, {"KM", 2}, {"KZ", 2}};
+    const QVector<Share> shares = {{"FV", 36}, {"PA", 18}, {"FB", 7}, {"WW", 6},
+                                   {"RA", 5},  {"FM", 3},  {"FZ", 3}, {"KF", 8},
+                                   {"KA", 4},  {"KR", 3},  {"KM", 2}, {"KZ", 2}};
     const QHash<QString, QString> correctionOf = {{QStringLiteral("KF"), QStringLiteral("FV")},
                                                   {QStringLiteral("KA"), QStringLiteral("PA")},
                                                   {QStringLiteral("KR"), QStringLiteral("RA")},
@@ -432,7 +478,8 @@ void DemoBuilder::planDocuments() {
         // The first documents of each kind come first so that every kind is present.
         if (i < shares.size() && count >= shares.size())
             doc.prefix = QString::fromLatin1(shares.at(i).prefix);
-        doc.saleDate = m_options.today.addDays(-static_cast<qint64>(count - 1 - i) * 365 / std::max(1, count));
+        doc.saleDate =
+            m_options.today.addDays(-static_cast<qint64>(count - 1 - i) * 365 / std::max(1, count));
         doc.suffix = i % 23 == 11 ? QStringLiteral("A") : QString();
         const QString corrects = correctionOf.value(doc.prefix);
         if (!corrects.isEmpty()) {
@@ -441,7 +488,7 @@ void DemoBuilder::planDocuments() {
                 if (m_documents[j].prefix == corrects && !m_documents[j].lines.isEmpty())
                     candidates << j;
             if (candidates.isEmpty()) {
-                doc.prefix = corrects;  // nothing to correct yet: issue the document itself
+                doc.prefix = corrects; // nothing to correct yet: issue the document itself
             } else {
                 doc.corrected = m_random.pick(candidates);
                 const Document& source = m_documents.at(doc.corrected);
@@ -451,7 +498,9 @@ void DemoBuilder::planDocuments() {
                     if (l > 0 && !m_random.chance(50))
                         continue;
                     Line line = source.lines.at(l);
-                    line.quantity = m_random.chance(30) ? 0 : std::max(0.0, line.quantity - m_random.between(1, 2));
+                    line.quantity = m_random.chance(30)
+                                        ? 0
+                                        : std::max(0.0, line.quantity - m_random.between(1, 2));
                     doc.lines.push_back(line);
                 }
                 doc.paid = m_random.chance(60) ? 2 : 0;
@@ -470,17 +519,20 @@ void DemoBuilder::planDocuments() {
             Line line;
             line.item = item;
             const QString& unit = m_items.at(item).unit;
-            line.quantity = unit == QLatin1String("kg") ? m_random.between(5, 250) / 10.0
-                                                        : double(m_random.between(1, m_items.at(item).goods ? 12 : 4));
+            line.quantity = unit == QLatin1String("kg")
+                                ? m_random.between(5, 250) / 10.0
+                                : double(m_random.between(1, m_items.at(item).goods ? 12 : 4));
             if (m_random.chance(15))
                 line.discount = QVector<int>{5, 10, 15}.at(m_random.below(3));
             else if (m_random.chance(5))
-                line.netPrice = -2;  // an entered price, derived when inserting
+                line.netPrice = -2; // an entered price, derived when inserting
             doc.lines.push_back(line);
             if (m_items.at(item).goods)
                 m_items[item].demand += line.quantity;
         }
-        doc.paid = doc.prefix == QLatin1String("PA") ? 2 : (m_random.chance(55) ? 2 : (m_random.chance(40) ? 1 : 0));
+        doc.paid = doc.prefix == QLatin1String("PA")
+                       ? 2
+                       : (m_random.chance(55) ? 2 : (m_random.chance(40) ? 1 : 0));
         if (doc.prefix == QLatin1String("WW"))
             doc.paid = 0;
         m_documents.push_back(doc);
@@ -488,11 +540,13 @@ void DemoBuilder::planDocuments() {
 }
 
 void DemoBuilder::insertCustomers() {
-    Sql insert(m_tr, QStringLiteral(
-        "insert into km_firm (id, symbol, nazwa, nazwa_cd, nip, kod, miejscowosc, ulica, termin, rabat, "
-        "limit, formapl, odbiera, platnikvat, typceny, e_mail, rodzaj, rachunek) values (0, :symbol, :nazwa, "
-        ":nazwa_cd, :nip, :kod, :miejscowosc, :ulica, :termin, 0, 0, :formapl, :odbiera, :platnikvat, "
-        ":typceny, :e_mail, :rodzaj, :rachunek) returning id"));
+    Sql insert(m_tr, QStringLiteral("insert into km_firm (id, symbol, nazwa, nazwa_cd, nip, kod, "
+                                    "miejscowosc, ulica, termin, rabat, "
+                                    "limit, formapl, odbiera, platnikvat, typceny, e_mail, rodzaj, "
+                                    "rachunek) values (0, :symbol, :nazwa, "
+                                    ":nazwa_cd, :nip, :kod, :miejscowosc, :ulica, :termin, 0, 0, "
+                                    ":formapl, :odbiera, :platnikvat, "
+                                    ":typceny, :e_mail, :rodzaj, :rachunek) returning id"));
     for (int i = 0; i < m_customerRows.size(); ++i) {
         for (auto it = m_customerRows[i].begin(); it != m_customerRows[i].end(); ++it)
             insert.set(it.key(), it.value());
@@ -502,17 +556,21 @@ void DemoBuilder::insertCustomers() {
 }
 
 void DemoBuilder::insertItems() {
-    Sql insert(m_tr, QStringLiteral(
-        "insert into km_kart (id, kmmaga_id, symbol, nazwa, rodzaj, jm, vat, vatzw, vatnp, vatoo, cenan1, cenab1, "
-        "cenan2, cenab2, cenan3, cenab3, cenanmin, cenazak, cenazakwal, marza, stan, barkod, pkwiu, pes, opis, "
-        "ukryj) values (0, :kmmaga_id, :symbol, :nazwa, :rodzaj, :jm, :vat, :vatzw, :vatnp, :vatoo, :cenan1, "
-        ":cenab1, :cenan2, :cenab2, :cenan3, :cenab3, :cenanmin, :cenazak, :cenazakwal, :marza, :stan, :barkod, "
-        ":pkwiu, :pes, :opis, :ukryj) returning id"));
+    Sql insert(m_tr, QStringLiteral("insert into km_kart (id, kmmaga_id, symbol, nazwa, rodzaj, "
+                                    "jm, vat, vatzw, vatnp, vatoo, cenan1, cenab1, "
+                                    "cenan2, cenab2, cenan3, cenab3, cenanmin, cenazak, "
+                                    "cenazakwal, marza, stan, barkod, pkwiu, pes, opis, "
+                                    "ukryj) values (0, :kmmaga_id, :symbol, :nazwa, :rodzaj, :jm, "
+                                    ":vat, :vatzw, :vatnp, :vatoo, :cenan1, "
+                                    ":cenab1, :cenan2, :cenab2, :cenan3, :cenab3, :cenanmin, "
+                                    ":cenazak, :cenazakwal, :marza, :stan, :barkod, "
+                                    ":pkwiu, :pes, :opis, :ukryj) returning id"));
     for (int i = 0; i < m_itemRows.size(); ++i) {
         for (auto it = m_itemRows[i].begin(); it != m_itemRows[i].end(); ++it)
             insert.set(it.key(), it.value());
         // Enough stock for every sale of the demo documents, and some to spare.
-        const double stock = m_items[i].goods ? std::ceil(m_items[i].demand) + 20 + m_random.below(80) : 0.0;
+        const double stock =
+            m_items[i].goods ? std::ceil(m_items[i].demand) + 20 + m_random.below(80) : 0.0;
         insert.set(QStringLiteral("stan"), stock);
         m_items[i].id = insert.run().toInt();
         ++m_summary.items;
@@ -520,24 +578,30 @@ void DemoBuilder::insertItems() {
 }
 
 void DemoBuilder::insertDocuments() {
-    Sql header(m_tr, QStringLiteral(
-        "insert into km_dokh (id, typ, kmfirm_id, platnik_id, wystawca_id, data, datasp, termin, formapl, "
-        "odbiera, uwagi, korekta, typceny, waluta, suffiks, uzytkownik, fisk) values (0, :typ, :kmfirm_id, 0, 0, "
-        ":data, :datasp, :termin, :formapl, :odbiera, :uwagi, :korekta, :typceny, 'PLN', :suffiks, "
-        "'Administrator', :fisk) returning id"));
-    Sql item(m_tr, QStringLiteral(
-        "insert into km_dokp (id, kmdokh_id, kmkart_id, ilosc, rabat, korpoz_id) values (0, :kmdokh_id, "
-        ":kmkart_id, :ilosc, :rabat, :korpoz_id) returning id"));
-    Sql enteredPrice(m_tr, QStringLiteral("update km_dokp set cenan = cenen - 1 where id = :id and cenen > 2"));
+    Sql header(m_tr, QStringLiteral("insert into km_dokh (id, typ, kmfirm_id, platnik_id, "
+                                    "wystawca_id, data, datasp, termin, formapl, "
+                                    "odbiera, uwagi, korekta, typceny, waluta, suffiks, "
+                                    "uzytkownik, fisk) values (0, :typ, :kmfirm_id, 0, 0, "
+                                    ":data, :datasp, :termin, :formapl, :odbiera, :uwagi, "
+                                    ":korekta, :typceny, 'PLN', :suffiks, "
+                                    "'Administrator', :fisk) returning id"));
+    Sql item(m_tr, QStringLiteral("insert into km_dokp (id, kmdokh_id, kmkart_id, ilosc, rabat, "
+                                  "korpoz_id) values (0, :kmdokh_id, "
+                                  ":kmkart_id, :ilosc, :rabat, :korpoz_id) returning id"));
+    Sql enteredPrice(
+        m_tr, QStringLiteral("update km_dokp set cenan = cenen - 1 where id = :id and cenen > 2"));
     // A corrective item takes the prices of the item it corrects, as the items editor does.
-    Sql correctedPrices(m_tr, QStringLiteral(
-        "update km_dokp p set cenan = (select k.cenan from km_dokp k where k.id = p.korpoz_id), "
-        "cenab = (select k.cenab from km_dokp k where k.id = p.korpoz_id), "
-        "rabat = (select k.rabat from km_dokp k where k.id = p.korpoz_id) where p.id = :id"));
+    Sql correctedPrices(
+        m_tr,
+        QStringLiteral(
+            "update km_dokp p set cenan = (select k.cenan from km_dokp k where k.id = "
+            "p.korpoz_id), "
+            "cenab = (select k.cenab from km_dokp k where k.id = p.korpoz_id), "
+            "rabat = (select k.rabat from km_dokp k where k.id = p.korpoz_id) where p.id = :id"));
     Sql total(m_tr, QStringLiteral("select sumab from km_dokh where id = :id"));
     Sql number(m_tr, QStringLiteral("select dokument from km_dokh where id = :id"));
-    Sql payment(m_tr, QStringLiteral(
-        "insert into km_rozl (id, kmdokh_id, data, kwota, opis) values (0, :kmdokh_id, :data, :kwota, :opis)"));
+    Sql payment(m_tr, QStringLiteral("insert into km_rozl (id, kmdokh_id, data, kwota, opis) "
+                                     "values (0, :kmdokh_id, :data, :kwota, :opis)"));
 
     for (int d = 0; d < m_documents.size(); ++d) {
         const Document& doc = m_documents.at(d);
@@ -550,11 +614,13 @@ void DemoBuilder::insertDocuments() {
             .set(QStringLiteral("termin"), at(doc.saleDate.addDays(customer.paymentDays)))
             .set(QStringLiteral("formapl"), customer.paymentForm)
             .set(QStringLiteral("odbiera"), QString())
-            .set(QStringLiteral("uwagi"), correction ? QStringLiteral("Zwrot części towaru") : QString())
+            .set(QStringLiteral("uwagi"),
+                 correction ? QStringLiteral("Zwrot części towaru") : QString())
             .set(QStringLiteral("korekta"), correction ? m_documentIds.at(doc.corrected) : 0)
             .set(QStringLiteral("typceny"), customer.priceLevel)
             .set(QStringLiteral("suffiks"), doc.suffix)
-            .set(QStringLiteral("fisk"), m_kinds.value(doc.prefix).contains(QLatin1Char('X')) ? "T" : "N");
+            .set(QStringLiteral("fisk"),
+                 m_kinds.value(doc.prefix).contains(QLatin1Char('X')) ? "T" : "N");
         const int id = header.run().toInt();
         m_documentIds.push_back(id);
         ++m_summary.documents;
@@ -588,7 +654,8 @@ void DemoBuilder::insertDocuments() {
             continue;
         const double gross = total.set(QStringLiteral("id"), id).run().toDouble();
         const QString docNumber = number.set(QStringLiteral("id"), id).run().toString();
-        const QDate paidOn = std::min(m_options.today, doc.saleDate.addDays(m_random.between(0, customer.paymentDays)));
+        const QDate paidOn = std::min(
+            m_options.today, doc.saleDate.addDays(m_random.between(0, customer.paymentDays)));
         const double amount = doc.paid == 2 ? gross : money(gross / 2);
         if (amount == 0)
             continue;
@@ -607,7 +674,8 @@ DemoSummary DemoBuilder::build() {
     m_tr.start();
     try {
         if (value(QStringLiteral("select count(*) from km_firm where id > 0")).toInt() > 0)
-            throw std::runtime_error("Baza zawiera już klientów; dane przykładowe wpisuje się do nowej bazy.");
+            throw std::runtime_error(
+                "Baza zawiera już klientów; dane przykładowe wpisuje się do nowej bazy.");
         {
             fb::Statement types(m_tr.connection(), m_tr);
             types.prepare(QStringLiteral("select id, prefiks, rodzaj from km_dfdo"));
@@ -621,10 +689,13 @@ DemoSummary DemoBuilder::build() {
             }
             types.closeCursor();
         }
-        for (const char* prefix : {"FV", "KF", "RA", "KR", "PA", "KA", "WW", "FB", "FM", "KM", "FZ", "KZ"})
+        for (const char* prefix :
+             {"FV", "KF", "RA", "KR", "PA", "KA", "WW", "FB", "FM", "KM", "FZ", "KZ"})
             if (!m_types.contains(QString::fromLatin1(prefix)))
-                throw std::runtime_error(QStringLiteral("Brak definicji dokumentu %1; baza wymaga aktualizacji.")
-                                             .arg(QString::fromLatin1(prefix)).toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("Brak definicji dokumentu %1; baza wymaga aktualizacji.")
+                        .arg(QString::fromLatin1(prefix))
+                        .toStdString());
         settings();
         operatorsAndWarehouses();
         planCustomers();

@@ -80,8 +80,9 @@ QString TErrorsF::Text(int index) const {
 }
 
 int TErrorsF::ShowModal() {
-    const bool worthShowing = std::any_of(m_entries.begin(), m_entries.end(),
-                                          [](const Entry& e) { return e.kind >= 0 && e.kind <= 2; });
+    const bool worthShowing = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
+        return e.kind >= 0 && e.kind <= 2;
+    });
     if (!worthShowing)
         return QDialog::Accepted;
     m_list->setFocus();

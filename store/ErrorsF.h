@@ -20,8 +20,8 @@ public:
 
     // Adds an entry; `page` of `pageControl` is made current before `control` takes the focus.
     // Entries beyond MaxEntries are ignored.
-    void Add(int kind, const QString& text, QWidget* page = nullptr, QTabWidget* pageControl = nullptr,
-             QWidget* control = nullptr);
+    void Add(int kind, const QString& text, QWidget* page = nullptr,
+             QTabWidget* pageControl = nullptr, QWidget* control = nullptr);
     // Shows the list when it holds an entry of kind 0, 1 or 2; otherwise returns Accepted at
     // once without showing anything.
     int ShowModal();

@@ -61,9 +61,11 @@ bool UpgradeRun::ensurePatchTable() {
     }
     bool created = true;
     try {
-        fb::executeSql(m_dm.Ibt,
-                       QStringLiteral("CREATE TABLE km_PATC\n(ID\tINTEGER NOT NULL, DATA Date, PRIMARY KEY (ID) )"),
-                       {}, fb::ParamMode::Raw);
+        fb::executeSql(
+            m_dm.Ibt,
+            QStringLiteral(
+                "CREATE TABLE km_PATC\n(ID\tINTEGER NOT NULL, DATA Date, PRIMARY KEY (ID) )"),
+            {}, fb::ParamMode::Raw);
     } catch (const fb::Error& error) {
         created = false;
         m_result.errors = true;
@@ -111,7 +113,8 @@ bool UpgradeRun::execute(const sqlscripts::ScriptStatement& statement) {
         return false;
     if (!m_result.confirmed) {
         if (m_options.interactive &&
-            !AskYesNo(QStringLiteral("Program wykona automatyczną aktualizacje bazy danych. Wykonać?"))) {
+            !AskYesNo(
+                QStringLiteral("Program wykona automatyczną aktualizacje bazy danych. Wykonać?"))) {
             m_result.declined = true;
             return false;
         }
@@ -138,8 +141,9 @@ bool UpgradeRun::execute(const sqlscripts::ScriptStatement& statement) {
 void UpgradeRun::record() {
     const QString number = QString::number(m_package);
     try {
-        fb::executeSql(m_dm.Ibt, QStringLiteral("insert into km_patc (id,data) values\n(") + number +
-                                     QStringLiteral(",'") + m_options.today.toString(QStringLiteral("yyyy-MM-dd")) +
+        fb::executeSql(m_dm.Ibt, QStringLiteral("insert into km_patc (id,data) values\n(") +
+                                     number + QStringLiteral(",'") +
+                                     m_options.today.toString(QStringLiteral("yyyy-MM-dd")) +
                                      QStringLiteral("')"));
         m_dm.Ibt.commit();
         m_dm.Ibt.start();
@@ -147,7 +151,8 @@ void UpgradeRun::record() {
     } catch (const fb::Error& error) {
         // An unrecorded package keeps nothing: it runs again at the next start.
         restartTransaction(false);
-        add(2, QStringLiteral("Pakiet ") + kStepFailed + number + QLatin1Char(' ') + error.message());
+        add(2,
+            QStringLiteral("Pakiet ") + kStepFailed + number + QLatin1Char(' ') + error.message());
         m_result.errors = true;
     }
 }
@@ -159,7 +164,8 @@ void UpgradeRun::runPackage(const sqlscripts::Package& package) {
         try {
             m_maxTemplateId = readMaxTemplateId();
         } catch (const std::exception& error) {
-            add(2, kStepFailed + QString::number(m_package) + QStringLiteral("/0 ") + ErrorText(error));
+            add(2, kStepFailed + QString::number(m_package) + QStringLiteral("/0 ") +
+                       ErrorText(error));
             m_result.errors = true;
             return;
         }

@@ -15,9 +15,9 @@ struct UpgradeEntry {
 };
 
 struct UpgradeResult {
-    bool confirmed = false;  // the operator agreed, so at least one statement was attempted
-    bool declined = false;   // the operator refused; nothing was recorded
-    bool errors = false;     // a statement, or the recording of a package, failed
+    bool confirmed = false; // the operator agreed, so at least one statement was attempted
+    bool declined = false;  // the operator refused; nothing was recorded
+    bool errors = false;    // a statement, or the recording of a package, failed
     QVector<UpgradeEntry> entries;
 };
 
@@ -25,7 +25,7 @@ struct UpgradeOptions {
     // Interactive runs ask before the first statement and show the report, the error message
     // and the restart message; unattended runs (tavo-db) only collect the report.
     bool interactive = true;
-    QDate today = QDate::currentDate();  // the day recorded with each package
+    QDate today = QDate::currentDate(); // the day recorded with each package
 };
 
 // The schema upgrade, run after every login and by "Aktualizacja bazy": applies the packages

@@ -4,8 +4,8 @@
 #include "store/fb/Statement.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -43,7 +43,8 @@ QVector<ScriptStatement> parseScript(const QString& text, const QString& origin)
     ScriptStatement current;
     QStringList body;
     auto fail = [&](int line, const QString& what) {
-        throw std::runtime_error(QStringLiteral("%1:%2: %3").arg(origin).arg(line).arg(what).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1:%2: %3").arg(origin).arg(line).arg(what).toStdString());
     };
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -110,7 +111,8 @@ QVector<Package> packages() {
             continue;
         Package package;
         package.number = number;
-        package.statements = parseScript(readResource(dir.filePath(file)), QStringLiteral("packages/") + file);
+        package.statements =
+            parseScript(readResource(dir.filePath(file)), QStringLiteral("packages/") + file);
         result.push_back(package);
     }
     std::sort(result.begin(), result.end(),
@@ -131,11 +133,10 @@ QVector<ScriptStatement> baseStatements() {
 bool isDdl(const QString& sql) {
     static const QRegularExpression firstWord(QStringLiteral("^\\s*([A-Za-z]+)"));
     const QString word = firstWord.match(sql).captured(1).toUpper();
-    static const QStringList ddl{QStringLiteral("CREATE"),  QStringLiteral("ALTER"),
-                                 QStringLiteral("DROP"),    QStringLiteral("RECREATE"),
-                                 QStringLiteral("SET"),     QStringLiteral("DECLARE"),
-                                 QStringLiteral("COMMENT"), QStringLiteral("GRANT"),
-                                 QStringLiteral("REVOKE")};
+    static const QStringList ddl{
+        QStringLiteral("CREATE"),   QStringLiteral("ALTER"), QStringLiteral("DROP"),
+        QStringLiteral("RECREATE"), QStringLiteral("SET"),   QStringLiteral("DECLARE"),
+        QStringLiteral("COMMENT"),  QStringLiteral("GRANT"), QStringLiteral("REVOKE")};
     return ddl.contains(word);
 }
 

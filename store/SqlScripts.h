@@ -6,7 +6,7 @@
 namespace fb {
 class Connection;
 class Transaction;
-}
+} // namespace fb
 
 // The SQL the program carries (store/sql, embedded as Qt resources under ":/sql"): the base
 // schema and the numbered upgrade packages. The file format is described in
@@ -19,7 +19,7 @@ struct ScriptStatement {
     // Template file (store/sql/templates) whose text is bound to the parameter "parametr";
     // empty for a statement without a bound value.
     QString paramFile;
-    QString origin;  // script file name and line where the statement starts, for messages
+    QString origin; // script file name and line where the statement starts, for messages
 
     bool hasParam() const { return !paramFile.isEmpty(); }
 };

@@ -25,7 +25,8 @@ int usage() {
     QTextStream(stderr)
         << "użycie: tavo-db create BAZA [--user UŻYTKOWNIK] [--password HASŁO]\n"
            "        tavo-db upgrade BAZA [--user UŻYTKOWNIK] [--password HASŁO] [--quiet]\n"
-           "        tavo-db demo BAZA [--customers N] [--items N] [--documents N] [--date RRRR-MM-DD]\n";
+           "        tavo-db demo BAZA [--customers N] [--items N] [--documents N] [--date "
+           "RRRR-MM-DD]\n";
     return 2;
 }
 
@@ -84,7 +85,8 @@ int demo(const fb::ConnectionParams& params, const DemoOptions& options) {
     const DemoSummary summary = FillDemoData(connection, options);
     connection.close();
     QTextStream(stdout) << "Klienci: " << summary.customers << ", kartoteki: " << summary.items
-                        << ", dokumenty: " << summary.documents << ", pozycje: " << summary.documentItems
+                        << ", dokumenty: " << summary.documents
+                        << ", pozycje: " << summary.documentItems
                         << ", płatności: " << summary.payments << "\n";
     return 0;
 }
@@ -121,7 +123,8 @@ int main(int argc, char* argv[]) {
         } else if (option == QLatin1String("--documents") && command == QLatin1String("demo")) {
             if (!takeCount(args, demoOptions.documents))
                 return usage();
-        } else if (option == QLatin1String("--date") && command == QLatin1String("demo") && !args.isEmpty()) {
+        } else if (option == QLatin1String("--date") && command == QLatin1String("demo") &&
+                   !args.isEmpty()) {
             demoOptions.today = QDate::fromString(args.takeFirst(), QStringLiteral("yyyy-MM-dd"));
             if (!demoOptions.today.isValid())
                 return usage();

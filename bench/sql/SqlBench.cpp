@@ -67,25 +67,31 @@ Prepared& prepared() {
 class GrowingDocument {
 public:
     GrowingDocument() : m_transaction(m_connection) {
-        m_connection.setParams(local(prepared().copy(prepared().upgraded, QStringLiteral("items.fdb"))));
+        m_connection.setParams(
+            local(prepared().copy(prepared().upgraded, QStringLiteral("items.fdb"))));
         m_connection.open();
         m_transaction.start();
-        fb::executeSql(m_transaction, QStringLiteral("insert into km_maga (id, logo) values (1, 'MAG')"));
-        fb::executeSql(m_transaction, QStringLiteral("insert into km_firm (id, nazwa) values (1, 'Klient')"));
-        const char* rates[] = {"23, 'N', 'N', 'N'", "8, 'N', 'N', 'N'", "5, 'N', 'N', 'N'", "0, 'T', 'N', 'N'",
-                               "0, 'N', 'N', 'T'"};
+        fb::executeSql(m_transaction,
+                       QStringLiteral("insert into km_maga (id, logo) values (1, 'MAG')"));
+        fb::executeSql(m_transaction,
+                       QStringLiteral("insert into km_firm (id, nazwa) values (1, 'Klient')"));
+        const char* rates[] = {"23, 'N', 'N', 'N'", "8, 'N', 'N', 'N'", "5, 'N', 'N', 'N'",
+                               "0, 'T', 'N', 'N'", "0, 'N', 'N', 'T'"};
         for (int i = 0; i < 5; ++i)
-            fb::executeSql(m_transaction,
-                           QStringLiteral("insert into km_kart (id, kmmaga_id, symbol, nazwa, rodzaj, vat, vatzw, vatnp, "
-                                          "vatoo, cenan1, cenanmin, stan) values (%1, 1, 'S%1', 'Towar %1', 'T', %2, "
-                                          "12.34, 10, 1000000)")
-                               .arg(i + 1)
-                               .arg(QString::fromLatin1(rates[i])));
-        fb::executeSql(m_transaction, QStringLiteral("insert into km_dokh (id, typ, kmfirm_id) values (1, 1, 1)"));
+            fb::executeSql(
+                m_transaction,
+                QStringLiteral(
+                    "insert into km_kart (id, kmmaga_id, symbol, nazwa, rodzaj, vat, vatzw, vatnp, "
+                    "vatoo, cenan1, cenanmin, stan) values (%1, 1, 'S%1', 'Towar %1', 'T', %2, "
+                    "12.34, 10, 1000000)")
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(rates[i])));
+        fb::executeSql(m_transaction,
+                       QStringLiteral("insert into km_dokh (id, typ, kmfirm_id) values (1, 1, 1)"));
         m_transaction.commitRetaining();
         m_insert = std::make_unique<fb::Statement>(m_connection, m_transaction);
-        m_insert->prepare(QStringLiteral(
-            "insert into km_dokp (id, kmdokh_id, kmkart_id, ilosc, rabat) values (0, 1, :kart, :ilosc, :rabat)"));
+        m_insert->prepare(QStringLiteral("insert into km_dokp (id, kmdokh_id, kmkart_id, ilosc, "
+                                         "rabat) values (0, 1, :kart, :ilosc, :rabat)"));
     }
     ~GrowingDocument() {
         m_insert.reset();
@@ -121,7 +127,10 @@ void BM_ItemInsertIntoDocumentOf(benchmark::State& state) {
     state.counters["items"] = document.count();
 }
 BENCHMARK(BM_ItemInsertIntoDocumentOf)
-    ->Arg(0)->Arg(250)->Arg(500)->Arg(1000)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 

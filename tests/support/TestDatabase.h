@@ -11,7 +11,7 @@ class TestHome {
 public:
     TestHome();
     ~TestHome();
-    QString path(const QString& name = {}) const;  // program folder + name
+    QString path(const QString& name = {}) const; // program folder + name
     bool isValid() const { return m_dir.isValid(); }
 
 private:
@@ -26,6 +26,7 @@ fb::ConnectionParams createEmptyDatabase(const QString& path);
 // Returns its path; open it with localDatabase(path).
 QString preparedDatabase(const TestHome& home, const QString& name = QStringLiteral("tesvan.fdb"));
 // The same for the database with the base schema only, before any upgrade package.
-QString preparedBaseDatabase(const TestHome& home, const QString& name = QStringLiteral("tesvan.fdb"));
+QString preparedBaseDatabase(const TestHome& home,
+                             const QString& name = QStringLiteral("tesvan.fdb"));
 // Connection parameters of a local database file (embedded engine).
 fb::ConnectionParams localDatabase(const QString& path);

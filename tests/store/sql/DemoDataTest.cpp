@@ -28,8 +28,11 @@ protected:
         st.prepare("select dokument, sumab, saldo, rozl from km_dokh order by id");
         st.execute();
         while (st.fetch())
-            result << QStringLiteral("%1 %2 %3 %4").arg(st.value(0).toString()).arg(st.value(1).toDouble(), 0, 'f', 2)
-                          .arg(st.value(2).toDouble(), 0, 'f', 2).arg(st.value(3).toString());
+            result << QStringLiteral("%1 %2 %3 %4")
+                          .arg(st.value(0).toString())
+                          .arg(st.value(1).toDouble(), 0, 'f', 2)
+                          .arg(st.value(2).toDouble(), 0, 'f', 2)
+                          .arg(st.value(3).toString());
         return result;
     }
 };
@@ -42,22 +45,35 @@ TEST_F(DemoDataTest, FillsEveryKindConsistently) {
     EXPECT_GT(summary.documentItems, 60);
     EXPECT_GT(summary.payments, 10);
 
-    for (const char* prefix : {"FV", "KF", "RA", "KR", "PA", "KA", "WW", "FB", "FM", "KM", "FZ", "KZ"})
-        EXPECT_GT(value("select count(*) from km_dokh where prefiks = :p", {{"p", prefix}}).toInt(), 0) << prefix;
-    EXPECT_EQ(value("select count(*) from km_dokh where datasp > '2025-06-30' or datasp < '2024-06-30'").toInt(), 0);
+    for (const char* prefix :
+         {"FV", "KF", "RA", "KR", "PA", "KA", "WW", "FB", "FM", "KM", "FZ", "KZ"})
+        EXPECT_GT(value("select count(*) from km_dokh where prefiks = :p", {{"p", prefix}}).toInt(),
+                  0)
+            << prefix;
+    EXPECT_EQ(
+        value("select count(*) from km_dokh where datasp > '2025-06-30' or datasp < '2024-06-30'")
+            .toInt(),
+        0);
     // Totals are the sums of the VAT summaries; settled exactly when nothing is left to pay.
-    EXPECT_EQ(value("select count(*) from km_dokh h where abs(h.sumab - coalesce((select sum(v.sumab) from km_dokv v "
-                    "where v.kmdokh_id = h.id), 0)) > 0.001").toInt(), 0);
+    EXPECT_EQ(value("select count(*) from km_dokh h where abs(h.sumab - coalesce((select "
+                    "sum(v.sumab) from km_dokv v "
+                    "where v.kmdokh_id = h.id), 0)) > 0.001")
+                  .toInt(),
+              0);
     EXPECT_EQ(value("select count(*) from km_dokh where (rozl = 'T') <> (saldo = 0)").toInt(), 0);
     EXPECT_EQ(value("select count(*) from km_dokh where korekta > 0 and sumab > 0").toInt(), 0);
     EXPECT_EQ(value("select count(*) from km_kart where stan < 0").toInt(), 0);
     EXPECT_EQ(value("select count(*) from km_rozl r join km_dokh h on h.id = r.kmdokh_id "
-                    "where r.kmfirm_id <> h.kmfirm_id").toInt(), 0);
+                    "where r.kmfirm_id <> h.kmfirm_id")
+                  .toInt(),
+              0);
     // Operators of the setup wizard with empty passwords, and the seller.
-    EXPECT_EQ(text("select list(uzytkownik || '=' || administrator || haslo, ',') from km_uzyt where id > 0"),
+    EXPECT_EQ(text("select list(uzytkownik || '=' || administrator || haslo, ',') from km_uzyt "
+                   "where id > 0"),
               QStringLiteral("Administrator=T,Jan Kowalski=N,Anna Nowak=N"));
     for (int id : {411, 412, 413, 432, 435, 436, 444, 500, 501})
-        EXPECT_FALSE(text(QStringLiteral("select vc from km_conf where id = %1").arg(id)).isEmpty()) << id;
+        EXPECT_FALSE(text(QStringLiteral("select vc from km_conf where id = %1").arg(id)).isEmpty())
+            << id;
     EXPECT_EQ(text("select vc1 from km_conf where id = 415"), QStringLiteral("T"));
 }
 
@@ -75,8 +91,11 @@ TEST_F(DemoDataTest, SameOptionsGiveTheSameData) {
     st.execute();
     QStringList second;
     while (st.fetch())
-        second << QStringLiteral("%1 %2 %3 %4").arg(st.value(0).toString()).arg(st.value(1).toDouble(), 0, 'f', 2)
-                      .arg(st.value(2).toDouble(), 0, 'f', 2).arg(st.value(3).toString());
+        second << QStringLiteral("%1 %2 %3 %4")
+                      .arg(st.value(0).toString())
+                      .arg(st.value(1).toDouble(), 0, 'f', 2)
+                      .arg(st.value(2).toDouble(), 0, 'f', 2)
+                      .arg(st.value(3).toString());
     st.closeCursor();
     tr.commit();
     other.close();
@@ -91,7 +110,8 @@ TEST_F(DemoDataTest, WorksWithoutStockTrackingAndRefusesAFilledDatabase) {
     const double before = number("select sum(stan) from km_kart");
     fill(small());
     EXPECT_EQ(value("select count(*) from km_dokr").toInt(), 0);
-    EXPECT_GT(number("select sum(stan) from km_kart"), before);  // the levels the demo set, untouched
+    EXPECT_GT(number("select sum(stan) from km_kart"),
+              before); // the levels the demo set, untouched
     m_tr->commit();
     EXPECT_THROW(FillDemoData(m_db, small()), std::runtime_error);
     m_tr->start();

@@ -62,9 +62,9 @@ struct Editor {
 TEST(ErrorsF, ConfirmingGoesToTheSelectedEntrysControl) {
     struct Case {
         const char* name;
-        int row;                     // entry selected when closing
-        const char* action;          // "zatwierdz", "anuluj" or "dwuklik"
-        bool enabled;                // the control can take the focus
+        int row;            // entry selected when closing
+        const char* action; // "zatwierdz", "anuluj" or "dwuklik"
+        bool enabled;       // the control can take the focus
         int expectedResult;
         bool expectPrefixFocused;
     };
@@ -82,11 +82,13 @@ TEST(ErrorsF, ConfirmingGoesToTheSelectedEntrysControl) {
         ScriptedPerson person;
         TErrorsF list(&editor.window);
         list.Add(0, QStringLiteral("Zapis niemożliwy"));
-        list.Add(2, QStringLiteral("Prefiks jest wymagany"), editor.second, editor.pages, editor.prefix);
+        list.Add(2, QStringLiteral("Prefiks jest wymagany"), editor.second, editor.pages,
+                 editor.prefix);
         bool firstSelected = false;
         person.onModal([&](QDialog& dialog) {
             auto& errors = static_cast<TErrorsF&>(dialog);
-            firstSelected = errors.List()->currentRow() == 0 && errors.focusWidget() == errors.List();
+            firstSelected =
+                errors.List()->currentRow() == 0 && errors.focusWidget() == errors.List();
             errors.List()->setCurrentRow(c.row);
             const QString action = QString::fromLatin1(c.action);
             if (action == QLatin1String("zatwierdz"))

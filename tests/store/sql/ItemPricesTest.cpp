@@ -23,57 +23,61 @@ void expectItem(const Values& item, const Expected& e) {
 
 struct InsertCase {
     const char* name;
-    const char* prefix;   // document type
-    int priceLevel;       // header TYPCENY
-    Values stock;         // overrides of the stock item (net 100, 23%, goods)
+    const char* prefix; // document type
+    int priceLevel;     // header TYPCENY
+    Values stock;       // overrides of the stock item (net 100, 23%, goods)
     double quantity;
-    Values entered;       // what the client posts besides the quantity
+    Values entered; // what the client posts besides the quantity
     Expected expected;
 };
 
 TEST_F(ItemPricesTest, InsertCompletesPricesAndValues) {
     const QVariant null;
+    // clang-format off
     const InsertCase cases[] = {
-        {"net sale: 100.00, 23%, 10% discount, quantity 2", "FV", 1, {}, 2,
-         {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 180, 41.40, 221.40}},
-        {"entered net price gives the discount", "FV", 1, {}, 1,
-         {{"CENAN", 80.0}}, {100, 123, 80, 98.40, 20, 80, 18.40, 98.40}},
-        {"discount below the minimum price raises the price", "FV", 1, {{"CENANMIN", 95.0}}, 1,
-         {{"RABAT", 10.0}}, {100, 123, 95, 116.85, 5, 95, 21.85, 116.85}},
-        {"entered price below the minimum", "FV", 1, {{"CENANMIN", 95.0}}, 2,
-         {{"CENAN", 50.0}}, {100, 123, 95, 116.85, 5, 190, 43.70, 233.70}},
-        {"minimum price not reached", "FV", 1, {{"CENANMIN", 80.0}}, 1,
-         {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
-        {"stock item with VATNP null is not taxable", "FV", 1, {{"VATNP", null}}, 2,
-         {}, {100, 123, 100, 100, 0, 200, 0, 200}},
-        {"exempt", "FV", 1, {{"VATZW", "T"}, {"CENAB1", 100.0}}, 3,
-         {}, {100, 100, 100, 100, 0, 300, 0, 300}},
-        {"reverse charge", "FV", 1, {{"VATOO", "T"}}, 1,
-         {}, {100, 123, 100, 100, 0, 100, 0, 100}},
-        {"rate 0", "FV", 1, {{"VAT", 0}}, 1, {}, {100, 100, 100, 100, 0, 100, 0, 100}},
-        {"gross-based sale without discount", "FB", 1, {}, 3,
-         {}, {100, 123, 100, 123, 0, 300, 69, 369}},
-        {"gross-based sale with discount", "FB", 1, {}, 1,
-         {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
-        {"gross-based: VAT taken out of the gross value", "FB", 1, {{"CENAN1", 8.13}, {"CENAB1", 10.0}}, 7,
-         {}, {8.13, 10, 8.13, 10, 0, 56.91, 13.09, 70}},
-        {"bill (gross-based) of an exempt seller", "RA", 1, {{"VATZW", "T"}, {"CENAB1", 50.0}, {"CENAN1", 50.0}}, 2,
-         {}, {50, 50, 50, 50, 0, 100, 0, 100}},
-        {"price level 2", "FV", 2, {{"CENAN2", 90.0}, {"CENAB2", 110.7}}, 1,
-         {}, {90, 110.70, 90, 110.70, 0, 90, 20.70, 110.70}},
-        {"price level 3", "FV", 3, {{"CENAN3", 80.0}, {"CENAB3", 98.4}}, 1,
-         {}, {80, 98.40, 80, 98.40, 0, 80, 18.40, 98.40}},
-        {"half a grosz rounds up", "FV", 1, {{"CENAN1", 10.005}}, 1,
-         {}, {10.01, 12.31, 10.01, 12.31, 0, 10.01, 2.30, 12.31}},
-        {"fractional quantity", "FV", 1, {{"CENAN1", 4.60}, {"VAT", 5}}, 2.5,
-         {}, {4.60, 4.83, 4.60, 4.83, 0, 11.50, 0.58, 12.08}},
-        {"internal document is net-based", "WW", 1, {}, 1,
-         {{"RABAT", 50.0}}, {100, 123, 50, 61.50, 50, 50, 11.50, 61.50}},
+        {"net sale: 100.00, 23%, 10% discount, quantity 2",
+         "FV", 1, {}, 2, {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 180, 41.40, 221.40}},
+        {"entered net price gives the discount",
+         "FV", 1, {}, 1, {{"CENAN", 80.0}}, {100, 123, 80, 98.40, 20, 80, 18.40, 98.40}},
+        {"discount below the minimum price raises the price",
+         "FV", 1, {{"CENANMIN", 95.0}}, 1, {{"RABAT", 10.0}}, {100, 123, 95, 116.85, 5, 95, 21.85, 116.85}},
+        {"entered price below the minimum",
+         "FV", 1, {{"CENANMIN", 95.0}}, 2, {{"CENAN", 50.0}}, {100, 123, 95, 116.85, 5, 190, 43.70, 233.70}},
+        {"minimum price not reached",
+         "FV", 1, {{"CENANMIN", 80.0}}, 1, {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
+        {"stock item with VATNP null is not taxable",
+         "FV", 1, {{"VATNP", null}}, 2, {}, {100, 123, 100, 100, 0, 200, 0, 200}},
+        {"exempt",
+         "FV", 1, {{"VATZW", "T"}, {"CENAB1", 100.0}}, 3, {}, {100, 100, 100, 100, 0, 300, 0, 300}},
+        {"reverse charge",
+         "FV", 1, {{"VATOO", "T"}}, 1, {}, {100, 123, 100, 100, 0, 100, 0, 100}},
+        {"rate 0",
+         "FV", 1, {{"VAT", 0}}, 1, {}, {100, 100, 100, 100, 0, 100, 0, 100}},
+        {"gross-based sale without discount",
+         "FB", 1, {}, 3, {}, {100, 123, 100, 123, 0, 300, 69, 369}},
+        {"gross-based sale with discount",
+         "FB", 1, {}, 1, {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
+        {"gross-based: VAT taken out of the gross value",
+         "FB", 1, {{"CENAN1", 8.13}, {"CENAB1", 10.0}}, 7, {}, {8.13, 10, 8.13, 10, 0, 56.91, 13.09, 70}},
+        {"bill (gross-based) of an exempt seller",
+         "RA", 1, {{"VATZW", "T"}, {"CENAB1", 50.0}, {"CENAN1", 50.0}}, 2, {}, {50, 50, 50, 50, 0, 100, 0, 100}},
+        {"price level 2",
+         "FV", 2, {{"CENAN2", 90.0}, {"CENAB2", 110.7}}, 1, {}, {90, 110.70, 90, 110.70, 0, 90, 20.70, 110.70}},
+        {"price level 3",
+         "FV", 3, {{"CENAN3", 80.0}, {"CENAB3", 98.4}}, 1, {}, {80, 98.40, 80, 98.40, 0, 80, 18.40, 98.40}},
+        {"half a grosz rounds up",
+         "FV", 1, {{"CENAN1", 10.005}}, 1, {}, {10.01, 12.31, 10.01, 12.31, 0, 10.01, 2.30, 12.31}},
+        {"fractional quantity",
+         "FV", 1, {{"CENAN1", 4.60}, {"VAT", 5}}, 2.5, {}, {4.60, 4.83, 4.60, 4.83, 0, 11.50, 0.58, 12.08}},
+        {"internal document is net-based",
+         "WW", 1, {}, 1, {{"RABAT", 50.0}}, {100, 123, 50, 61.50, 50, 50, 11.50, 61.50}},
     };
+    // clang-format on
     for (const InsertCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int kart = stockItem(c.stock);
-        const int doc = document(QString::fromLatin1(c.prefix), {2025, 3, 15}, {{"TYPCENY", c.priceLevel}});
+        const int doc =
+            document(QString::fromLatin1(c.prefix), {2025, 3, 15}, {{"TYPCENY", c.priceLevel}});
         const int id = item(doc, kart, c.quantity, c.entered);
         expectItem(itemRow(id), c.expected);
     }
@@ -84,7 +88,7 @@ TEST_F(ItemPricesTest, InsertTakesHeaderDataUnitLineNumberAndDescription) {
     const int kart = stockItem({{"JM", "kg"}, {"OPIS", "Opis kartoteki"}});
     const int doc = document("FV", {2025, 3, 1}, {{"KMFIRM_ID", firm}});
     const Values first = itemRow(item(doc, kart, 1, {{"LP", 40}}));
-    EXPECT_EQ(first.value("LP").toInt(), 1);  // given line numbers do not count
+    EXPECT_EQ(first.value("LP").toInt(), 1); // given line numbers do not count
     EXPECT_EQ(first.value("TYP").toInt(), typeOf("FV"));
     EXPECT_EQ(first.value("KMFIRM_ID").toInt(), firm);
     EXPECT_EQ(first.value("JM").toString(), QStringLiteral("kg"));
@@ -100,36 +104,36 @@ struct UpdateCase {
     const char* name;
     const char* prefix;
     Values stock;
-    Values inserted;  // besides quantity 1
-    Values update;    // what the item editor posts
+    Values inserted; // besides quantity 1
+    Values update;   // what the item editor posts
     Expected expected;
 };
 
 TEST_F(ItemPricesTest, UpdatedItemIsRecomputedByTheInsertRules) {
+    // clang-format off
     const UpdateCase cases[] = {
-        {"quantity", "FV", {}, {{"RABAT", 10.0}}, {{"ILOSC", 3.0}},
-         {100, 123, 90, 110.70, 10, 270, 62.10, 332.10}},
-        {"entered net price", "FV", {}, {}, {{"CENAN", 75.0}},
-         {100, 123, 75, 92.25, 25, 75, 17.25, 92.25}},
-        {"discount", "FV", {}, {}, {{"RABAT", 10.0}},
-         {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
-        {"net price back at the list price clears the discount", "FV", {}, {{"RABAT", 10.0}}, {{"CENAN", 100.0}},
-         {100, 123, 100, 123, 0, 100, 23, 123}},
-        {"net price below the minimum", "FV", {{"CENANMIN", 95.0}}, {}, {{"CENAN", 60.0}},
-         {100, 123, 95, 116.85, 5, 95, 21.85, 116.85}},
-        {"discount below the minimum", "FV", {{"CENANMIN", 95.0}}, {}, {{"RABAT", 30.0}},
-         {100, 123, 95, 116.85, 5, 95, 21.85, 116.85}},
-        {"gross price in a gross-based document", "FB", {}, {}, {{"CENAB", 98.40}},
-         {100, 123, 80, 98.40, 20, 80, 18.40, 98.40}},
-        {"discount in a gross-based document", "FB", {}, {}, {{"RABAT", 10.0}},
-         {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
-        {"price and the discount that gives it are kept together", "FV", {}, {},
-         {{"CENAN", 87.49}, {"RABAT", 12.51}, {"CENAB", 107.61}},
-         {100, 123, 87.49, 107.61, 12.51, 87.49, 20.12, 107.61}},
-        {"price with a discount that does not give it: the price wins", "FV", {}, {},
-         {{"CENAN", 80.0}, {"RABAT", 5.0}},
-         {100, 123, 80, 98.40, 20, 80, 18.40, 98.40}},
+        {"quantity",
+         "FV", {}, {{"RABAT", 10.0}}, {{"ILOSC", 3.0}}, {100, 123, 90, 110.70, 10, 270, 62.10, 332.10}},
+        {"entered net price",
+         "FV", {}, {}, {{"CENAN", 75.0}}, {100, 123, 75, 92.25, 25, 75, 17.25, 92.25}},
+        {"discount",
+         "FV", {}, {}, {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
+        {"net price back at the list price clears the discount",
+         "FV", {}, {{"RABAT", 10.0}}, {{"CENAN", 100.0}}, {100, 123, 100, 123, 0, 100, 23, 123}},
+        {"net price below the minimum",
+         "FV", {{"CENANMIN", 95.0}}, {}, {{"CENAN", 60.0}}, {100, 123, 95, 116.85, 5, 95, 21.85, 116.85}},
+        {"discount below the minimum",
+         "FV", {{"CENANMIN", 95.0}}, {}, {{"RABAT", 30.0}}, {100, 123, 95, 116.85, 5, 95, 21.85, 116.85}},
+        {"gross price in a gross-based document",
+         "FB", {}, {}, {{"CENAB", 98.40}}, {100, 123, 80, 98.40, 20, 80, 18.40, 98.40}},
+        {"discount in a gross-based document",
+         "FB", {}, {}, {{"RABAT", 10.0}}, {100, 123, 90, 110.70, 10, 90, 20.70, 110.70}},
+        {"price and the discount that gives it are kept together",
+         "FV", {}, {}, {{"CENAN", 87.49}, {"RABAT", 12.51}, {"CENAB", 107.61}}, {100, 123, 87.49, 107.61, 12.51, 87.49, 20.12, 107.61}},
+        {"price with a discount that does not give it: the price wins",
+         "FV", {}, {}, {{"CENAN", 80.0}, {"RABAT", 5.0}}, {100, 123, 80, 98.40, 20, 80, 18.40, 98.40}},
     };
+    // clang-format on
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int kart = stockItem(c.stock);
@@ -153,7 +157,8 @@ TEST_F(ItemPricesTest, UpdateThatEntersNothingKeepsPricesAndValues) {
     const int id = item(doc, kart, 2, {{"RABAT", 10.0}});
     // The stock item's prices change afterwards; renumbering or a new description must not
     // reprice the document.
-    exec("update km_kart set cenan1 = 200, cenab1 = 246, cenanmin = 150 where id = :id", {{"id", kart}});
+    exec("update km_kart set cenan1 = 200, cenab1 = 246, cenanmin = 150 where id = :id",
+         {{"id", kart}});
     exec("update km_dokp set lp = 7, opis = 'nowy opis' where id = :id", {{"id", id}});
     expectItem(itemRow(id), {100, 123, 90, 110.70, 10, 180, 41.40, 221.40});
     EXPECT_EQ(itemRow(id).value("LP").toInt(), 7);
@@ -166,14 +171,19 @@ TEST_F(ItemPricesTest, CorrectiveItemTakesThePricesOfTheCorrectedItem) {
     const int firm = customer();
     const int invoice = document("FV", {2025, 3, 1}, {{"KMFIRM_ID", firm}});
     const int sold = item(invoice, kart, 5, {{"CENAN", 85.0}});
-    exec("update km_kart set cenan1 = 120 where id = :id", {{"id", kart}});  // price list changed since
+    exec("update km_kart set cenan1 = 120 where id = :id",
+         {{"id", kart}}); // price list changed since
 
-    const int correction = document("KF", {2025, 3, 20}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
+    const int correction =
+        document("KF", {2025, 3, 20}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
     const int id = item(correction, kart, 0, {{"KORPOZ_ID", sold}});
     const Values original = itemRow(sold);
-    exec("update km_dokp set ilosc = 0, cenan = :cenan, cenab = :cenab, rabat = :rabat where id = :id",
-         {{"cenan", original.value("CENAN")}, {"cenab", original.value("CENAB")},
-          {"rabat", original.value("RABAT")}, {"id", id}});
+    exec("update km_dokp set ilosc = 0, cenan = :cenan, cenab = :cenab, rabat = :rabat where id = "
+         ":id",
+         {{"cenan", original.value("CENAN")},
+          {"cenab", original.value("CENAB")},
+          {"rabat", original.value("RABAT")},
+          {"id", id}});
     exec("update km_dokp set ilosc = 3 where id = :id", {{"id", id}});
     const Values corrected = itemRow(id);
     EXPECT_AMOUNT(corrected.value("CENAN"), 85);

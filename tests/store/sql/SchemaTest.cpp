@@ -30,12 +30,14 @@ TEST_F(SchemaTest, SeededConfigurationRatesAndDictionary) {
         int id;
         const char* column;
         QVariant expected;
-    } config[] = {{505, "vi", 1},   {506, "vc1", "T"},          {507, "vc1", "T"},
-                  {508, "vc", "!9999\\/99\\/999"}, {660, "vc1", "T"}, {100, "vc", "[FM]"},
-                  {2, "vi", 5}};
+    } config[] = {
+        {505, "vi", 1},    {506, "vc1", "T"},   {507, "vc1", "T"}, {508, "vc", "!9999\\/99\\/999"},
+        {660, "vc1", "T"}, {100, "vc", "[FM]"}, {2, "vi", 5}};
     for (const auto& c : config)
-        EXPECT_EQ(value(QStringLiteral("select %1 from km_conf where id = %2").arg(c.column).arg(c.id)).toString(),
-                  c.expected.toString())
+        EXPECT_EQ(
+            value(QStringLiteral("select %1 from km_conf where id = %2").arg(c.column).arg(c.id))
+                .toString(),
+            c.expected.toString())
             << c.id;
     // Rows named by ID and one value get the defaults of the required columns.
     exec("insert into km_conf (id, vc) values (9999, 'x')");
@@ -49,9 +51,9 @@ TEST_F(SchemaTest, SeededConfigurationRatesAndDictionary) {
         const char* zw;
         const char* np;
         const char* fisk;
-    } rates[] = {{"0%", 0, "N", "N", "D"},  {"12%", 12, "N", "N", "E"}, {"22%", 22, "N", "N", "A"},
-                 {"3%", 3, "N", "N", "C"},  {"7%", 7, "N", "N", "B"},   {"NP", 0, "N", "T", "G"},
-                 {"ZW", 0, "T", "N", "G"},  {"-", 0, "N", "N", "G"}};
+    } rates[] = {{"0%", 0, "N", "N", "D"}, {"12%", 12, "N", "N", "E"}, {"22%", 22, "N", "N", "A"},
+                 {"3%", 3, "N", "N", "C"}, {"7%", 7, "N", "N", "B"},   {"NP", 0, "N", "T", "G"},
+                 {"ZW", 0, "T", "N", "G"}, {"-", 0, "N", "N", "G"}};
     for (const auto& r : rates) {
         const Values rate = row("select * from km_svat where symbol = :s", {{"s", r.symbol}});
         ASSERT_FALSE(rate.isEmpty()) << r.symbol;
@@ -64,7 +66,8 @@ TEST_F(SchemaTest, SeededConfigurationRatesAndDictionary) {
     EXPECT_EQ(text("select oo from km_svat where symbol = '-'"), QStringLiteral("T"));
     EXPECT_EQ(text("select nazwa from km_svat where symbol = '-'"), QStringLiteral("Stawka OO"));
 
-    EXPECT_EQ(text("select list(tekst, ',') from (select tekst from km_slow where tag = 7 and typ = 'Waluta' "
+    EXPECT_EQ(text("select list(tekst, ',') from (select tekst from km_slow where tag = 7 and typ "
+                   "= 'Waluta' "
                    "order by id)"),
               QStringLiteral("PLN,EUR,USD,GBP,CHF"));
 }
@@ -79,20 +82,28 @@ TEST_F(SchemaTest, TemplatesAndDefinitions) {
     const QString correction = text("select tresc from km_druk where caption = 'Korekta faktury'");
     EXPECT_EQ(correction.size(), 4904);
     EXPECT_EQ(text("select klasa from km_druk where id = 3"), QStringLiteral("DOKUMENT"));
-    for (const char* caption : {"Rachunek", "Korekta rachunku", "Faktura VAT marża", "Korekta VAT marża",
-                                "Faktura VAT zaliczkowa", "Korekta VAT zaliczkowa"}) {
-        const QString t = text("select tresc from km_druk where caption = :c and klasa = 'DOKUMENT'", {{"c", caption}});
+    for (const char* caption :
+         {"Rachunek", "Korekta rachunku", "Faktura VAT marża", "Korekta VAT marża",
+          "Faktura VAT zaliczkowa", "Korekta VAT zaliczkowa"}) {
+        const QString t =
+            text("select tresc from km_druk where caption = :c and klasa = 'DOKUMENT'",
+                 {{"c", caption}});
         EXPECT_TRUE(t.contains(QStringLiteral("<TABELA=\"ibqdokp\">"))) << caption;
         EXPECT_TRUE(t.contains(QStringLiteral("~SlownieBrutto"))) << caption;
-        EXPECT_FALSE(t.contains(QLatin1Char('\n')) && !t.contains(QStringLiteral("\r\n"))) << caption;
+        EXPECT_FALSE(t.contains(QLatin1Char('\n')) && !t.contains(QStringLiteral("\r\n")))
+            << caption;
     }
     EXPECT_TRUE(text("select tresc from km_druk where caption = 'Faktura VAT marża'")
-                    .contains(QStringLiteral("Zastosowano szczególną procedurę opodatkowania marży przewidzianą "
-                                             "w art. 120 ustawy z 11 marca 2004 r. o podatku od towarów i usług "
-                                             "(Dz.U. nr 54, poz. 535)")));
+                    .contains(QStringLiteral(
+                        "Zastosowano szczególną procedurę opodatkowania marży przewidzianą "
+                        "w art. 120 ustawy z 11 marca 2004 r. o podatku od towarów i usług "
+                        "(Dz.U. nr 54, poz. 535)")));
     EXPECT_TRUE(text("select tresc from km_druk where caption = 'Korekta VAT zaliczkowa'")
                     .contains(QStringLiteral("Oryginał/Kopia")));
-    EXPECT_EQ(value("select count(*) from km_druk where caption = 'Wzorcowy' and kolumny is not null").toInt(), 2);
+    EXPECT_EQ(
+        value("select count(*) from km_druk where caption = 'Wzorcowy' and kolumny is not null")
+            .toInt(),
+        2);
 
     // Margin and advance definitions refer to the templates placed after the highest ID.
     const struct {
@@ -107,8 +118,9 @@ TEST_F(SchemaTest, TemplatesAndDefinitions) {
         const Values def = row("select * from km_dfdo where prefiks = :p", {{"p", d.prefix}});
         EXPECT_EQ(def.value("NAZWA").toString(), QString::fromUtf8(d.name));
         EXPECT_EQ(def.value("RODZAJ").toString().trimmed(), QString::fromLatin1(d.kind));
-        EXPECT_EQ(text("select caption from km_druk where id = :id", {{"id", def.value("KMDRUK_ID")}}),
-                  QString::fromUtf8(d.name));
+        EXPECT_EQ(
+            text("select caption from km_druk where id = :id", {{"id", def.value("KMDRUK_ID")}}),
+            QString::fromUtf8(d.name));
         EXPECT_GT(def.value("ID").toInt(), 8);
     }
 }
@@ -122,15 +134,18 @@ TEST_F(SchemaTest, StockItemSymbolsAndGrossPrices) {
     EXPECT_EQ(text("select trim(symbol) from km_kart where id = :id", {{"id", fromGenerator}}),
               QString::number(fromGenerator));
     exec("update km_kart set symbol = '' where id = :id", {{"id", auto57}});
-    EXPECT_EQ(text("select trim(symbol) from km_kart where id = :id", {{"id", auto57}}), QStringLiteral("57"));
+    EXPECT_EQ(text("select trim(symbol) from km_kart where id = :id", {{"id", auto57}}),
+              QStringLiteral("57"));
     setConfig(506, "vc1", "N");
     const int manual = stockItem({{"SYMBOL", QVariant()}});
     EXPECT_FALSE(value("select symbol from km_kart where id = :id", {{"id", manual}}).isValid());
-    EXPECT_NO_THROW(stockItem({{"SYMBOL", QVariant()}}));  // null symbols never collide
+    EXPECT_NO_THROW(stockItem({{"SYMBOL", QVariant()}})); // null symbols never collide
 
     // A symbol is unique within a warehouse.
     stockItem({{"SYMBOL", "ABC"}});
-    EXPECT_EQ(failure([&] { stockItem({{"SYMBOL", "ABC"}}); }),
+    EXPECT_EQ(failure([&] {
+                  stockItem({{"SYMBOL", "ABC"}});
+              }),
               QStringLiteral("Kartoteka o wybranym symbolu juz istnieje."));
     EXPECT_NO_THROW(stockItem({{"SYMBOL", "ABC"}, {"KMMAGA_ID", warehouse("SKLEP")}}));
 
@@ -150,15 +165,19 @@ TEST_F(SchemaTest, TemplateIdentifiersAndClasses) {
     const int maxId = value("select max(id) from km_druk").toInt();
     const int id = insert("km_druk", {{"ID", 0}, {"CAPTION", "Mój"}, {"KLASA", "zestawienie"}});
     EXPECT_EQ(id, maxId + 1);
-    EXPECT_EQ(text("select klasa from km_druk where id = :id", {{"id", id}}), QStringLiteral("ZESTAWIENIE"));
+    EXPECT_EQ(text("select klasa from km_druk where id = :id", {{"id", id}}),
+              QStringLiteral("ZESTAWIENIE"));
     exec("delete from km_druk");
     EXPECT_EQ(insert("km_druk", {{"ID", 0}, {"KLASA", "DOKUMENT"}}), 1);
 }
 
 TEST_F(SchemaTest, RowsInsertedWithIdZeroTakeGeneratorValues) {
-    for (const auto& [table, generator] : {std::pair{"km_dfdo", "gen_km_dfdoid"}, std::pair{"km_firm", "gen_km_firmid"},
-                                          std::pair{"km_slow", "gen_km_slowid"}, std::pair{"km_kart", "gen_km_kartid"}}) {
-        const int next = value(QStringLiteral("select gen_id(%1, 0) + 1 from rdb$database").arg(generator)).toInt();
+    for (const auto& [table, generator] :
+         {std::pair{"km_dfdo", "gen_km_dfdoid"}, std::pair{"km_firm", "gen_km_firmid"},
+          std::pair{"km_slow", "gen_km_slowid"}, std::pair{"km_kart", "gen_km_kartid"}}) {
+        const int next =
+            value(QStringLiteral("select gen_id(%1, 0) + 1 from rdb$database").arg(generator))
+                .toInt();
         Values values = {{"ID", 0}};
         if (QLatin1String(table) == QLatin1String("km_kart"))
             values.insert("KMMAGA_ID", warehouse());
@@ -181,30 +200,40 @@ TEST_F(SchemaTest, RowsInUseCannotBeDeleted) {
     const int store = warehouse("SKLEP");
     const int kart = stockItem({{"KMMAGA_ID", store}});
     const int spare = stockItem();
-    const int invoice = document("FV", {2025, 3, 1},
-                                 {{"KMFIRM_ID", firm}, {"PLATNIK_ID", payer}, {"WYSTAWCA_ID", issuer}});
+    const int invoice = document(
+        "FV", {2025, 3, 1}, {{"KMFIRM_ID", firm}, {"PLATNIK_ID", payer}, {"WYSTAWCA_ID", issuer}});
     const int sold = item(invoice, kart, 1);
-    const int correction = document("KF", {2025, 3, 2}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
+    const int correction =
+        document("KF", {2025, 3, 2}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
     item(correction, kart, 0, {{"KORPOZ_ID", sold}});
     const int emptyWarehouse = warehouse("PUSTY");
     const int unusedType = insert("km_dfdo", {{"ID", 0}, {"PREFIKS", "XX"}, {"RODZAJ", "RNV"}});
 
     auto del = [this](const QString& table, int id) {
-        return failure([&] { exec(QStringLiteral("delete from %1 where id = :id").arg(table), {{"id", id}}); });
+        return failure([&] {
+            exec(QStringLiteral("delete from %1 where id = :id").arg(table), {{"id", id}});
+        });
     };
     const struct {
         const char* name;
         const char* table;
         int id;
-        const char* refusal;  // nullptr: the row goes
+        const char* refusal; // nullptr: the row goes
     } cases[] = {
-        {"customer of a document", "km_firm", firm, "Usunięcie niemożliwe. Klient jest używany w dokumentach."},
-        {"payer of a document", "km_firm", payer, "Usunięcie niemożliwe. Klient jest używany w dokumentach."},
-        {"issuer of a document", "km_firm", issuer, "Usunięcie niemożliwe. Klient jest używany w dokumentach."},
-        {"stock item of an item", "km_kart", kart, "Usunięcie niemożliwe. Kartoteka jest używana w dokumentach."},
-        {"warehouse with stock items", "km_maga", store, "Usunięcie niemożliwe. W magazynie są kartoteki."},
-        {"definition of a document", "km_dfdo", typeOf("FV"), "Usuniecie niemozliwe. Dokument jest uzywany"},
-        {"corrected document", "km_dokh", invoice, "Usunięcie niemożliwe. Do dokumentu wystawiono korektę."},
+        {"customer of a document", "km_firm", firm,
+         "Usunięcie niemożliwe. Klient jest używany w dokumentach."},
+        {"payer of a document", "km_firm", payer,
+         "Usunięcie niemożliwe. Klient jest używany w dokumentach."},
+        {"issuer of a document", "km_firm", issuer,
+         "Usunięcie niemożliwe. Klient jest używany w dokumentach."},
+        {"stock item of an item", "km_kart", kart,
+         "Usunięcie niemożliwe. Kartoteka jest używana w dokumentach."},
+        {"warehouse with stock items", "km_maga", store,
+         "Usunięcie niemożliwe. W magazynie są kartoteki."},
+        {"definition of a document", "km_dfdo", typeOf("FV"),
+         "Usuniecie niemozliwe. Dokument jest uzywany"},
+        {"corrected document", "km_dokh", invoice,
+         "Usunięcie niemożliwe. Do dokumentu wystawiono korektę."},
         {"unused customer", "km_firm", unused, nullptr},
         {"unused stock item", "km_kart", spare, nullptr},
         {"empty warehouse", "km_maga", emptyWarehouse, nullptr},
@@ -212,8 +241,11 @@ TEST_F(SchemaTest, RowsInUseCannotBeDeleted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(del(QString::fromLatin1(c.table), c.id), c.refusal ? QString::fromUtf8(c.refusal) : QString());
-        EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where id = :id").arg(c.table), {{"id", c.id}}).toInt(),
+        EXPECT_EQ(del(QString::fromLatin1(c.table), c.id),
+                  c.refusal ? QString::fromUtf8(c.refusal) : QString());
+        EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where id = :id").arg(c.table),
+                        {{"id", c.id}})
+                      .toInt(),
                   c.refusal ? 1 : 0);
     }
 }
@@ -230,13 +262,17 @@ TEST_F(SchemaTest, DeletingADocumentRemovesItsItemsSummaryAndPaymentsAndGivesSto
 
     exec("delete from km_dokh where id = :id", {{"id", doc}});
     for (const char* table : {"km_dokp", "km_dokv", "km_rozl"})
-        EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where kmdokh_id = :id").arg(table), {{"id", doc}}).toInt(), 0)
+        EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where kmdokh_id = :id").arg(table),
+                        {{"id", doc}})
+                      .toInt(),
+                  0)
             << table;
     EXPECT_AMOUNT(QVariant(stock(kart)), 8);
     EXPECT_EQ(value("select count(*) from km_dokr").toInt(), 1);
     // The other document is untouched.
     EXPECT_AMOUNT(headerRow(other).value("SUMAB"), 246);
-    EXPECT_EQ(value("select count(*) from km_dokv where kmdokh_id = :id", {{"id", other}}).toInt(), 1);
+    EXPECT_EQ(value("select count(*) from km_dokv where kmdokh_id = :id", {{"id", other}}).toInt(),
+              1);
 }
 
 } // namespace

@@ -35,8 +35,12 @@ protected:
     QVariant value(const QString& sql, const Values& params = {}) {
         return fb::queryValue(*m_tr, sql, params);
     }
-    double number(const QString& sql, const Values& params = {}) { return value(sql, params).toDouble(); }
-    QString text(const QString& sql, const Values& params = {}) { return value(sql, params).toString(); }
+    double number(const QString& sql, const Values& params = {}) {
+        return value(sql, params).toDouble();
+    }
+    QString text(const QString& sql, const Values& params = {}) {
+        return value(sql, params).toString();
+    }
     void exec(const QString& sql, const Values& params = {}) { fb::executeSql(*m_tr, sql, params); }
 
     // The first row of a query, by upper-case column name.
@@ -62,8 +66,9 @@ protected:
             columns << it.key();
             markers << QLatin1Char(':') + it.key();
         }
-        const QString sql = QStringLiteral("insert into %1 (%2) values (%3) returning id")
-                                .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
+        const QString sql =
+            QStringLiteral("insert into %1 (%2) values (%3) returning id")
+                .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
         fb::Statement st(m_db, *m_tr);
         st.prepare(sql);
         for (auto it = values.begin(); it != values.end(); ++it)
@@ -83,28 +88,32 @@ protected:
     }
 
     void setConfig(int id, const QString& column, const QVariant& v) {
-        exec(QStringLiteral("update or insert into km_conf (id, %1) values (:id, :v) matching (id)").arg(column),
+        exec(QStringLiteral("update or insert into km_conf (id, %1) values (:id, :v) matching (id)")
+                 .arg(column),
              {{QStringLiteral("id"), id}, {QStringLiteral("v"), v}});
     }
 
     int typeOf(const QString& prefix) {
-        return value(QStringLiteral("select min(id) from km_dfdo where prefiks = :p"), {{QStringLiteral("p"), prefix}})
+        return value(QStringLiteral("select min(id) from km_dfdo where prefiks = :p"),
+                     {{QStringLiteral("p"), prefix}})
             .toInt();
     }
 
     int warehouse(const QString& logo = QStringLiteral("MAG")) {
-        const QVariant existing =
-            value(QStringLiteral("select id from km_maga where logo = :l"), {{QStringLiteral("l"), logo}});
+        const QVariant existing = value(QStringLiteral("select id from km_maga where logo = :l"),
+                                        {{QStringLiteral("l"), logo}});
         if (existing.isValid())
             return existing.toInt();
-        const int id = value(QStringLiteral("select gen_id(gen_km_magaid, 1) from rdb$database")).toInt();
+        const int id =
+            value(QStringLiteral("select gen_id(gen_km_magaid, 1) from rdb$database")).toInt();
         exec(QStringLiteral("insert into km_maga (id, logo, nazwa) values (:id, :l, :l)"),
              {{QStringLiteral("id"), id}, {QStringLiteral("l"), logo}});
         return id;
     }
 
     int customer(const QString& name = QStringLiteral("Klient")) {
-        return insert(QStringLiteral("km_firm"), {{QStringLiteral("ID"), 0}, {QStringLiteral("NAZWA"), name}});
+        return insert(QStringLiteral("km_firm"),
+                      {{QStringLiteral("ID"), 0}, {QStringLiteral("NAZWA"), name}});
     }
 
     // A stock item: goods at 23% with net price 100 unless `values` says otherwise.
@@ -126,7 +135,8 @@ protected:
         return insert(QStringLiteral("km_kart"), values);
     }
 
-    int document(const QString& prefix, const QDate& saleDate = QDate(2025, 3, 15), Values values = {}) {
+    int document(const QString& prefix, const QDate& saleDate = QDate(2025, 3, 15),
+                 Values values = {}) {
         values.insert(QStringLiteral("ID"), values.value(QStringLiteral("ID"), 0));
         values.insert(QStringLiteral("TYP"), typeOf(prefix));
         if (!values.contains(QStringLiteral("KMFIRM_ID")))
@@ -146,13 +156,16 @@ protected:
     }
 
     Values itemRow(int id) {
-        return row(QStringLiteral("select * from km_dokp where id = :id"), {{QStringLiteral("id"), id}});
+        return row(QStringLiteral("select * from km_dokp where id = :id"),
+                   {{QStringLiteral("id"), id}});
     }
     Values headerRow(int id) {
-        return row(QStringLiteral("select * from km_dokh where id = :id"), {{QStringLiteral("id"), id}});
+        return row(QStringLiteral("select * from km_dokh where id = :id"),
+                   {{QStringLiteral("id"), id}});
     }
     double stock(int kart) {
-        return number(QStringLiteral("select stan from km_kart where id = :id"), {{QStringLiteral("id"), kart}});
+        return number(QStringLiteral("select stan from km_kart where id = :id"),
+                      {{QStringLiteral("id"), kart}});
     }
 
     TestHome m_home;

@@ -10,24 +10,24 @@ namespace {
 using sqlscripts::ScriptStatement;
 
 TEST(SqlScripts, ParsesStatementsDirectivesAndComments) {
-    const QString script = QStringLiteral(
-        "-- a package\n"
-        "\n"
-        "ALTER TABLE KM_KART ADD PES VARCHAR(15)\n"
-        "^\n"
-        "--@param faktura_vat.txt\n"
-        "-- a note\n"
-        "update km_druk set tresc=:parametr where id=1\r\n"
-        "^\n"
-        "CREATE TRIGGER T FOR KM_DOKH ACTIVE BEFORE INSERT POSITION 0\n"
-        "AS\n"
-        "BEGIN\n"
-        "  -- a comment inside the body stays\n"
-        "  NEW.ID = 1;\n"
-        "END\n"
-        "  ^  \n"
-        "^\n"
-        "-- trailing comment\n");
+    const QString script =
+        QStringLiteral("-- a package\n"
+                       "\n"
+                       "ALTER TABLE KM_KART ADD PES VARCHAR(15)\n"
+                       "^\n"
+                       "--@param faktura_vat.txt\n"
+                       "-- a note\n"
+                       "update km_druk set tresc=:parametr where id=1\r\n"
+                       "^\n"
+                       "CREATE TRIGGER T FOR KM_DOKH ACTIVE BEFORE INSERT POSITION 0\n"
+                       "AS\n"
+                       "BEGIN\n"
+                       "  -- a comment inside the body stays\n"
+                       "  NEW.ID = 1;\n"
+                       "END\n"
+                       "  ^  \n"
+                       "^\n"
+                       "-- trailing comment\n");
     const QVector<ScriptStatement> statements = sqlscripts::parseScript(script, "t.sql");
     ASSERT_EQ(statements.size(), 3);
     EXPECT_EQ(statements[0].sql, QStringLiteral("ALTER TABLE KM_KART ADD PES VARCHAR(15)"));
@@ -44,22 +44,26 @@ TEST(SqlScripts, RefusesMalformedScripts) {
         "select 1 from rdb$database\n",                 // no closing ^
         "--@param x.txt\n^\n",                          // directive without a statement
         "--@param\nupdate t set a=:parametr\n^\n",      // directive without a file
-        "--@param a.txt\n--@param b.txt\nupdate t\n^\n"  // two directives
+        "--@param a.txt\n--@param b.txt\nupdate t\n^\n" // two directives
     };
     for (const char* script : scripts)
-        EXPECT_THROW(sqlscripts::parseScript(QString::fromLatin1(script), "bad.sql"), std::runtime_error) << script;
+        EXPECT_THROW(sqlscripts::parseScript(QString::fromLatin1(script), "bad.sql"),
+                     std::runtime_error)
+            << script;
 }
 
 TEST(SqlScripts, DdlAndPlaceholders) {
-    for (const char* ddl : {"CREATE TABLE X (A INTEGER)", "  create or alter trigger T", "ALTER TABLE X ADD B INTEGER",
-                            "DROP TRIGGER T", "SET GENERATOR G TO 8", "RECREATE VIEW V AS SELECT 1 FROM RDB$DATABASE"})
+    for (const char* ddl : {"CREATE TABLE X (A INTEGER)", "  create or alter trigger T",
+                            "ALTER TABLE X ADD B INTEGER", "DROP TRIGGER T", "SET GENERATOR G TO 8",
+                            "RECREATE VIEW V AS SELECT 1 FROM RDB$DATABASE"})
         EXPECT_TRUE(sqlscripts::isDdl(QString::fromLatin1(ddl))) << ddl;
-    for (const char* dml : {"update km_dokh set a=1", "insert into km_conf (id) values (1)", "delete from x",
-                            "select 1 from rdb$database", "execute procedure p"})
+    for (const char* dml : {"update km_dokh set a=1", "insert into km_conf (id) values (1)",
+                            "delete from x", "select 1 from rdb$database", "execute procedure p"})
         EXPECT_FALSE(sqlscripts::isDdl(QString::fromLatin1(dml))) << dml;
     EXPECT_EQ(sqlscripts::fillPlaceholders("values ({maxid+1}, x), ({maxid+2}, {maxid+1})", 7),
               QStringLiteral("values (8, x), (9, 8)"));
-    EXPECT_EQ(sqlscripts::fillPlaceholders("no placeholders", 7), QStringLiteral("no placeholders"));
+    EXPECT_EQ(sqlscripts::fillPlaceholders("no placeholders", 7),
+              QStringLiteral("no placeholders"));
 }
 
 TEST(SqlScripts, StandardTemplatesLoadExactly) {
@@ -67,7 +71,7 @@ TEST(SqlScripts, StandardTemplatesLoadExactly) {
     EXPECT_EQ(invoice.size(), 3753);
     EXPECT_EQ(invoice.split(QStringLiteral("\r\n")).size(), 51);
     EXPECT_EQ(invoice.count(QLatin1Char('\n')), invoice.count(QStringLiteral("\r\n")));
-    EXPECT_TRUE(invoice.startsWith(QStringLiteral("<NAG1> \r\n")));  // trailing blank kept
+    EXPECT_TRUE(invoice.startsWith(QStringLiteral("<NAG1> \r\n"))); // trailing blank kept
     EXPECT_TRUE(invoice.endsWith(QStringLiteral("\r\n\r\n<\\stp1>")));
     const QString correction = sqlscripts::loadTemplate("korekta_faktury.txt");
     EXPECT_EQ(correction.size(), 4904);
@@ -84,9 +88,11 @@ TEST(SqlScripts, PackagesRunInOrderAndTheirTemplatesExist) {
         EXPECT_FALSE(package.statements.isEmpty()) << package.number;
         for (const ScriptStatement& statement : package.statements) {
             if (statement.hasParam())
-                EXPECT_NO_THROW(sqlscripts::loadTemplate(statement.paramFile)) << statement.origin.toStdString();
+                EXPECT_NO_THROW(sqlscripts::loadTemplate(statement.paramFile))
+                    << statement.origin.toStdString();
         }
-        EXPECT_EQ(package.usesMaxTemplateId(), package.number == 18 || package.number == 19) << package.number;
+        EXPECT_EQ(package.usesMaxTemplateId(), package.number == 18 || package.number == 19)
+            << package.number;
     }
     QList<int> expected;
     for (int n = 1; n <= 40; ++n)
@@ -96,7 +102,7 @@ TEST(SqlScripts, PackagesRunInOrderAndTheirTemplatesExist) {
     ASSERT_GE(numbers.size(), expected.size());
     EXPECT_EQ(numbers.mid(0, expected.size()), expected);
     for (int i = expected.size(); i < numbers.size(); ++i)
-        EXPECT_EQ(numbers[i], 9002 + (i - expected.size()));  // ours follow without gaps
+        EXPECT_EQ(numbers[i], 9002 + (i - expected.size())); // ours follow without gaps
     EXPECT_FALSE(sqlscripts::baseStatements().isEmpty());
 }
 

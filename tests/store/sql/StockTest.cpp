@@ -21,16 +21,17 @@ TEST_F(StockTest, SaleIssuesStockUntilItRunsOut) {
 
     EXPECT_EQ(failure([&] { item(doc, kart, 0.001); }), kNoStock);
     // The refused item left the document as it was.
-    EXPECT_EQ(value("select count(*) from km_dokp where kmdokh_id = :id", {{"id", doc}}).toInt(), 1);
+    EXPECT_EQ(value("select count(*) from km_dokp where kmdokh_id = :id", {{"id", doc}}).toInt(),
+              1);
     EXPECT_AMOUNT(headerRow(doc).value("SUMAN"), 500);
 }
 
 TEST_F(StockTest, WhatIsIssuedDependsOnKindsAndMarker) {
     struct Case {
         const char* name;
-        const char* marker;    // configuration 100
-        const char* itemKind;  // km_kart.RODZAJ
-        const char* docKind;   // km_dfdo.RODZAJ of the document type
+        const char* marker;   // configuration 100
+        const char* itemKind; // km_kart.RODZAJ
+        const char* docKind;  // km_dfdo.RODZAJ of the document type
         double stockBefore;
         double sold;
         bool refused;
@@ -49,14 +50,17 @@ TEST_F(StockTest, WhatIsIssuedDependsOnKindsAndMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setConfig(100, "vc", c.marker);
-        exec("update or insert into km_dfdo (id, prefiks, nazwa, rodzaj, kmdruk_id) values (100, 'TT', 'Test', :r, 1) "
-             "matching (id)", {{"r", c.docKind}});
+        exec("update or insert into km_dfdo (id, prefiks, nazwa, rodzaj, kmdruk_id) values (100, "
+             "'TT', 'Test', :r, 1) "
+             "matching (id)",
+             {{"r", c.docKind}});
         const int kart = stockItem({{"STAN", c.stockBefore}, {"RODZAJ", c.itemKind}});
         const int doc = document("TT");
         const QString error = failure([&] { item(doc, kart, c.sold); });
         EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
         EXPECT_AMOUNT(QVariant(stock(kart)), c.stockAfter);
-        EXPECT_EQ(value("select count(*) from km_dokr where kmkart_id = :k", {{"k", kart}}).toInt(), c.rows);
+        EXPECT_EQ(value("select count(*) from km_dokr where kmkart_id = :k", {{"k", kart}}).toInt(),
+                  c.rows);
     }
 }
 
@@ -68,7 +72,10 @@ TEST_F(StockTest, ItemUpdateIssuesTheNewQuantityAndDeleteGivesItBack) {
     EXPECT_AMOUNT(QVariant(stock(kart)), 4);
     EXPECT_EQ(value("select count(*) from km_dokr where kmdokp_id = :id", {{"id", id}}).toInt(), 1);
     // More than the stock with this item's own quantity given back first.
-    EXPECT_EQ(failure([&] { exec("update km_dokp set ilosc = 11 where id = :id", {{"id", id}}); }), kNoStock);
+    EXPECT_EQ(failure([&] {
+                  exec("update km_dokp set ilosc = 11 where id = :id", {{"id", id}});
+              }),
+              kNoStock);
     EXPECT_AMOUNT(QVariant(stock(kart)), 4);
     exec("update km_dokp set ilosc = 10 where id = :id", {{"id", id}});
     EXPECT_AMOUNT(QVariant(stock(kart)), 0);
@@ -83,15 +90,21 @@ TEST_F(StockTest, CorrectionIssuesOnlyTheChangeOfQuantity) {
     const int invoice = document("FV", {2025, 3, 1}, {{"KMFIRM_ID", firm}});
     const int sold = item(invoice, kart, 5);
     EXPECT_AMOUNT(QVariant(stock(kart)), 2);
-    const int correction = document("KF", {2025, 3, 5}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
+    const int correction =
+        document("KF", {2025, 3, 5}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
     const int corrective = item(correction, kart, 3, {{"KORPOZ_ID", sold}});
-    EXPECT_AMOUNT(value("select ilosc from km_dokr where kmdokp_id = :id", {{"id", corrective}}), -2);
+    EXPECT_AMOUNT(value("select ilosc from km_dokr where kmdokp_id = :id", {{"id", corrective}}),
+                  -2);
     EXPECT_AMOUNT(QVariant(stock(kart)), 4);
     // Raising the quantity above the sale issues the difference, which needs stock.
     exec("update km_dokp set ilosc = 7 where id = :id", {{"id", corrective}});
-    EXPECT_AMOUNT(value("select ilosc from km_dokr where kmdokp_id = :id", {{"id", corrective}}), 2);
+    EXPECT_AMOUNT(value("select ilosc from km_dokr where kmdokp_id = :id", {{"id", corrective}}),
+                  2);
     EXPECT_AMOUNT(QVariant(stock(kart)), 0);
-    EXPECT_EQ(failure([&] { exec("update km_dokp set ilosc = 8 where id = :id", {{"id", corrective}}); }), kNoStock);
+    EXPECT_EQ(failure([&] {
+                  exec("update km_dokp set ilosc = 8 where id = :id", {{"id", corrective}});
+              }),
+              kNoStock);
 }
 
 TEST_F(StockTest, StockLevelsAreRoundedToTheQuantityDigits) {
@@ -115,8 +128,9 @@ TEST_F(StockTest, RoundingWithThreshold0499) {
         {0.001, 5, 0.001},  {5, 5, 5},         {1.99999, 0, 2},   {0.4989, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(value("select v_y from p_rndm(:x, :d)", {{"x", c.x}, {"d", c.digits}}).toDouble(), c.expected,
-                    1e-9)
+        EXPECT_NEAR(
+            value("select v_y from p_rndm(:x, :d)", {{"x", c.x}, {"d", c.digits}}).toDouble(),
+            c.expected, 1e-9)
             << c.x << " " << c.digits;
 }
 
@@ -126,11 +140,13 @@ TEST_F(StockTest, RoundingProcedureOfTheBaseSchema) {
         int digits;
         double expected;
     };
-    const Case cases[] = {{0.125, 2, 0.13}, {-0.125, 2, -0.13}, {1.005, 2, 1.01}, {2.675, 2, 2.68},
-                          {1.2349, 2, 1.23}, {221.4, 2, 221.4}, {12.5, 0, 13},    {0.123456, 5, 0.12346}};
+    const Case cases[] = {{0.125, 2, 0.13}, {-0.125, 2, -0.13},    {1.005, 2, 1.01},
+                          {2.675, 2, 2.68}, {1.2349, 2, 1.23},     {221.4, 2, 221.4},
+                          {12.5, 0, 13},    {0.123456, 5, 0.12346}};
     for (const Case& c : cases)
-        EXPECT_NEAR(value("select v_y from p_rnd(:x, :d)", {{"x", c.x}, {"d", c.digits}}).toDouble(), c.expected,
-                    1e-9)
+        EXPECT_NEAR(
+            value("select v_y from p_rnd(:x, :d)", {{"x", c.x}, {"d", c.digits}}).toDouble(),
+            c.expected, 1e-9)
             << c.x << " " << c.digits;
     EXPECT_NEAR(value("select v_rabat from p_rabatc(90, 100)").toDouble(), 10, 1e-9);
     EXPECT_NEAR(value("select v_rabat from p_rabatc(80, 0)").toDouble(), 0, 1e-9);

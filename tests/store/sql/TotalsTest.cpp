@@ -45,7 +45,8 @@ protected:
         EXPECT_AMOUNT(h.value("SUMAB"), sumab);
     }
     void pay(int doc, double amount, const QDate& date = {2025, 3, 20}) {
-        insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", amount}, {"DATA", date.startOfDay()}});
+        insert("km_rozl",
+               {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", amount}, {"DATA", date.startOfDay()}});
     }
 };
 
@@ -62,7 +63,8 @@ TEST_F(Summary, NetDocumentSumsNetValuesPerRateAndFlags) {
                         {0, "N", "N", "T", 30, 0, 30},
                         {0, "T", "N", "N", 40, 0, 40}});
     expectTotals(doc, 190.04, 12.61, 202.65);
-    EXPECT_AMOUNT(value("select sum(sumav) from km_dokp where kmdokh_id = :id", {{"id", doc}}), 12.60);
+    EXPECT_AMOUNT(value("select sum(sumav) from km_dokp where kmdokh_id = :id", {{"id", doc}}),
+                  12.60);
 }
 
 TEST_F(Summary, NullNotSubjectFlagIsTaxedInTheSummaryButNotInTheItem) {
@@ -97,12 +99,15 @@ TEST_F(Summary, CorrectionSumsDifferencesAndLeavesOutItemsWithAnotherRate) {
     const int soldC = item(invoice, c, 2);
     expectTotals(invoice, 700, 146, 846);
 
-    exec("update km_kart set vat = 8 where id = :id", {{"id", c}});  // the rate changed since the sale
-    const int correction = document("KF", {2025, 3, 10}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
+    exec("update km_kart set vat = 8 where id = :id",
+         {{"id", c}}); // the rate changed since the sale
+    const int correction =
+        document("KF", {2025, 3, 10}, {{"KMFIRM_ID", firm}, {"KOREKTA", invoice}});
     item(correction, a, 3, {{"KORPOZ_ID", soldA}});
     item(correction, b, 12, {{"KORPOZ_ID", soldB}});
     item(correction, c, 1, {{"KORPOZ_ID", soldC}});
-    expectSummary(correction, {{23, "N", "N", "N", -200, -46, -246}, {8, "N", "N", "N", 20, 1.60, 21.60}});
+    expectSummary(correction,
+                  {{23, "N", "N", "N", -200, -46, -246}, {8, "N", "N", "N", 20, 1.60, 21.60}});
     expectTotals(correction, -180, -44.40, -224.40);
     const Values h = headerRow(correction);
     EXPECT_AMOUNT(h.value("WINIEN"), -224.40);
@@ -115,7 +120,8 @@ TEST_F(Summary, CorrectionOfAGrossDocument) {
     const int kart = stockItem({{"CENAN1", 8.13}, {"CENAB1", 10.0}});
     const int receipt = document("PA", {2025, 3, 1}, {{"KMFIRM_ID", firm}});
     const int sold = item(receipt, kart, 10);
-    const int correction = document("KA", {2025, 3, 2}, {{"KMFIRM_ID", firm}, {"KOREKTA", receipt}});
+    const int correction =
+        document("KA", {2025, 3, 2}, {{"KMFIRM_ID", firm}, {"KOREKTA", receipt}});
     item(correction, kart, 4, {{"KORPOZ_ID", sold}});
     expectSummary(correction, {{23, "N", "N", "N", -48.78, -11.22, -60}});
     expectTotals(correction, -48.78, -11.22, -60);
@@ -164,9 +170,12 @@ TEST_F(Summary, PaymentsSettleTheDocument) {
     // "Zapłacono": every payment replaced by one of the full amount.
     exec("delete from km_rozl where kmdokh_id=" + QString::number(doc));
     EXPECT_AMOUNT(headerRow(doc).value("MA"), 0);
-    exec("insert into km_rozl\n(id,data,kwota,opis,kmdokh_id) values\n(0,:data,:kwota,:opis,:kmdokh_id)",
-         {{"data", QDate(2025, 3, 20).startOfDay()}, {"kwota", headerRow(doc).value("SUMAB")},
-          {"opis", "Zapłata przy odbiorze dokumentu"}, {"kmdokh_id", doc}});
+    exec("insert into km_rozl\n(id,data,kwota,opis,kmdokh_id) "
+         "values\n(0,:data,:kwota,:opis,:kmdokh_id)",
+         {{"data", QDate(2025, 3, 20).startOfDay()},
+          {"kwota", headerRow(doc).value("SUMAB")},
+          {"opis", "Zapłata przy odbiorze dokumentu"},
+          {"kmdokh_id", doc}});
     h = headerRow(doc);
     EXPECT_AMOUNT(h.value("MA"), 1242.30);
     EXPECT_AMOUNT(h.value("SALDO"), 0);
@@ -194,13 +203,20 @@ TEST_F(Summary, PaymentsAreNumberedAndBelongToTheDocumentsCustomer) {
     const int other = customer("Drugi");
     const int doc = document("FV", {2025, 3, 1}, {{"KMFIRM_ID", firm}});
     item(doc, stockItem(), 1);
-    const int p1 = insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 10.0}, {"KMFIRM_ID", other},
+    const int p1 = insert("km_rozl", {{"ID", 0},
+                                      {"KMDOKH_ID", doc},
+                                      {"KWOTA", 10.0},
+                                      {"KMFIRM_ID", other},
                                       {"DATA", QDate(2025, 3, 5).startOfDay()}});
-    const int p2 = insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 10.0},
-                                      {"DATA", QDate(2025, 4, 5).startOfDay()}});
-    const int p3 = insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 10.0},
-                                      {"DATA", QDate(2026, 1, 5).startOfDay()}});
-    auto payment = [&](int id) { return row("select * from km_rozl where id = :id", {{"id", id}}); };
+    const int p2 = insert(
+        "km_rozl",
+        {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 10.0}, {"DATA", QDate(2025, 4, 5).startOfDay()}});
+    const int p3 = insert(
+        "km_rozl",
+        {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 10.0}, {"DATA", QDate(2026, 1, 5).startOfDay()}});
+    auto payment = [&](int id) {
+        return row("select * from km_rozl where id = :id", {{"id", id}});
+    };
     EXPECT_EQ(payment(p1).value("KMFIRM_ID").toInt(), firm);
     EXPECT_EQ(payment(p1).value("NR").toInt(), 1);
     EXPECT_EQ(payment(p1).value("DOKUMENT").toString(), QStringLiteral("KP1/03/2025"));
@@ -210,7 +226,9 @@ TEST_F(Summary, PaymentsAreNumberedAndBelongToTheDocumentsCustomer) {
     EXPECT_EQ(payment(p3).value("MM").toString(), QStringLiteral("01"));
 
     // A number another payment of the period has is refused; a free one is taken.
-    const QString refused = failure([&] { exec("update km_rozl set NR = 1 where id = :id", {{"id", p2}}); });
+    const QString refused = failure([&] {
+        exec("update km_rozl set NR = 1 where id = :id", {{"id", p2}});
+    });
     EXPECT_EQ(refused, QStringLiteral("Płatność o podanym numerze już istnieje."));
     exec("update km_rozl set NR = 7 where id = :id", {{"id", p2}});
     EXPECT_EQ(payment(p2).value("DOKUMENT").toString(), QStringLiteral("KP7/04/2025"));
@@ -218,23 +236,32 @@ TEST_F(Summary, PaymentsAreNumberedAndBelongToTheDocumentsCustomer) {
     // The document's new customer is its payments' customer.
     exec("update km_dokh set kmfirm_id = :f where id = :id", {{"f", other}, {"id", doc}});
     EXPECT_EQ(value("select count(*) from km_rozl where kmdokh_id = :id and kmfirm_id = :f",
-                    {{"id", doc}, {"f", other}}).toInt(), 3);
+                    {{"id", doc}, {"f", other}})
+                  .toInt(),
+              3);
 
     // The symbol and the layout of the number come from the configuration.
     setConfig(503, "vc", "KW");
     setConfig(513, "vi", 1);
-    const int p4 = insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 1.0},
-                                      {"DATA", QDate(2025, 5, 5).startOfDay()}});
+    const int p4 = insert(
+        "km_rozl",
+        {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 1.0}, {"DATA", QDate(2025, 5, 5).startOfDay()}});
     EXPECT_EQ(payment(p4).value("DOKUMENT").toString(), QStringLiteral("KW8/2025"));
 }
 
 TEST_F(Summary, MonthlyNumberingNumbersPaymentsPerMonth) {
     setConfig(505, "vi", 2);
     const int doc = document("FV");
-    const int p1 = insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 1.0}, {"DATA", QDate(2025, 3, 5).startOfDay()}});
-    const int p2 = insert("km_rozl", {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 1.0}, {"DATA", QDate(2025, 4, 5).startOfDay()}});
-    EXPECT_EQ(text("select dokument from km_rozl where id = :id", {{"id", p1}}), QStringLiteral("KP1/03/2025"));
-    EXPECT_EQ(text("select dokument from km_rozl where id = :id", {{"id", p2}}), QStringLiteral("KP1/04/2025"));
+    const int p1 = insert(
+        "km_rozl",
+        {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 1.0}, {"DATA", QDate(2025, 3, 5).startOfDay()}});
+    const int p2 = insert(
+        "km_rozl",
+        {{"ID", 0}, {"KMDOKH_ID", doc}, {"KWOTA", 1.0}, {"DATA", QDate(2025, 4, 5).startOfDay()}});
+    EXPECT_EQ(text("select dokument from km_rozl where id = :id", {{"id", p1}}),
+              QStringLiteral("KP1/03/2025"));
+    EXPECT_EQ(text("select dokument from km_rozl where id = :id", {{"id", p2}}),
+              QStringLiteral("KP1/04/2025"));
 }
 
 } // namespace

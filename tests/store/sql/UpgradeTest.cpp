@@ -14,7 +14,8 @@
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Program wykona automatyczną aktualizacje bazy danych. Wykonać?");
+const QString kQuestion =
+    QStringLiteral("Program wykona automatyczną aktualizacje bazy danych. Wykonać?");
 const QString kRestart = QStringLiteral("Program zostanie zamknięty. Proszę uruchomić ponownie.");
 const QString kErrors = QStringLiteral("Wystąpiły błędy podczas aktualizacji!!!");
 
@@ -97,8 +98,11 @@ TEST_F(UpgradeTest, FreshBaseDatabaseAsksOnceRunsEverythingAndAsksForARestart) {
     QStringList expected;
     for (const sqlscripts::Package& package : packages) {
         for (int step = 1; step <= package.statements.size(); ++step)
-            expected << QStringLiteral("Wykonuje aktualizacje bazy danych nr: %1/%2").arg(package.number).arg(step);
-        expected << QStringLiteral("Pakiet Wykonuje aktualizacje bazy danych nr: %1").arg(package.number);
+            expected << QStringLiteral("Wykonuje aktualizacje bazy danych nr: %1/%2")
+                            .arg(package.number)
+                            .arg(step);
+        expected << QStringLiteral("Pakiet Wykonuje aktualizacje bazy danych nr: %1")
+                        .arg(package.number);
     }
     QStringList texts;
     for (const UpgradeEntry& entry : result.entries) {
@@ -136,11 +140,13 @@ TEST_F(UpgradeTest, DeclinedRunRecordsNothingAndAsksAgainNextTime) {
     EXPECT_FALSE(result.confirmed);
     EXPECT_TRUE(result.entries.isEmpty());
     EXPECT_EQ(m_person.questions, QStringList{kQuestion});
-    EXPECT_TRUE(m_person.modalTitles.isEmpty());  // an empty report is not shown
-    EXPECT_TRUE(m_person.messages.empty());       // no restart
-    EXPECT_TRUE(recorded().isEmpty());            // km_patc was created, nothing recorded
-    EXPECT_FALSE(value("select count(*) from rdb$relation_fields where rdb$relation_name = 'KM_DOKH' "
-                       "and rdb$field_name = 'PLATNIK_ID'").toInt());
+    EXPECT_TRUE(m_person.modalTitles.isEmpty()); // an empty report is not shown
+    EXPECT_TRUE(m_person.messages.empty());      // no restart
+    EXPECT_TRUE(recorded().isEmpty());           // km_patc was created, nothing recorded
+    EXPECT_FALSE(
+        value("select count(*) from rdb$relation_fields where rdb$relation_name = 'KM_DOKH' "
+              "and rdb$field_name = 'PLATNIK_ID'")
+            .toInt());
 
     m_person.answerYesNo(false);
     EXPECT_FALSE(RunUpgrades(m_dm));
@@ -149,7 +155,7 @@ TEST_F(UpgradeTest, DeclinedRunRecordsNothingAndAsksAgainNextTime) {
 
 TEST_F(UpgradeTest, FailingStatementStopsItsPackageOnlyAndIsReported) {
     openBase();
-    exec("ALTER TABLE KM_KART ADD PES VARCHAR(15)");  // package 6 adds it
+    exec("ALTER TABLE KM_KART ADD PES VARCHAR(15)"); // package 6 adds it
     m_person.answerYesNo(true);
     expectReport();
     const UpgradeResult result = RunUpgradePackages(m_dm, sqlscripts::packages());
@@ -160,7 +166,8 @@ TEST_F(UpgradeTest, FailingStatementStopsItsPackageOnlyAndIsReported) {
         if (entry.kind == 2)
             failures << entry;
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].text.startsWith(QStringLiteral("Wystąpił błąd w trakcie aktualizacji nr: 6/1 ")))
+    EXPECT_TRUE(failures[0].text.startsWith(
+        QStringLiteral("Wystąpił błąd w trakcie aktualizacji nr: 6/1 ")))
         << failures[0].text.toStdString();
     EXPECT_TRUE(failures[0].text.contains(QStringLiteral("PES"))) << failures[0].text.toStdString();
     EXPECT_EQ(m_person.messageTexts(), (QStringList{kErrors, kRestart}));
@@ -178,9 +185,11 @@ TEST_F(UpgradeTest, FailingStatementRollsBackTheEarlierStatementsOfItsPackage) {
     const UpgradeResult result = RunUpgradePackages(m_dm, sqlscripts::packages());
     bool reported = false;
     for (const UpgradeEntry& entry : result.entries)
-        reported |= entry.kind == 2 && entry.text.startsWith(QStringLiteral("Wystąpił błąd w trakcie aktualizacji nr: 28/5 "));
+        reported |=
+            entry.kind == 2 &&
+            entry.text.startsWith(QStringLiteral("Wystąpił błąd w trakcie aktualizacji nr: 28/5 "));
     EXPECT_TRUE(reported);
-    EXPECT_EQ(value("select count(*) from km_svat").toInt(), 2);  // the old rate and "Stawka OO"
+    EXPECT_EQ(value("select count(*) from km_svat").toInt(), 2); // the old rate and "Stawka OO"
     EXPECT_FALSE(recorded().contains(28));
     EXPECT_TRUE(recorded().contains(37));
     // The next start tries package 28 again.
@@ -195,7 +204,7 @@ TEST_F(UpgradeTest, FailingStatementRollsBackTheEarlierStatementsOfItsPackage) {
 TEST_F(UpgradeTest, PartlyUpgradedDatabaseReceivesTheRest) {
     openBase();
     const QVector<sqlscripts::Package> all = sqlscripts::packages();
-    const QVector<sqlscripts::Package> first(all.begin(), all.begin() + 19);  // 1 to 20
+    const QVector<sqlscripts::Package> first(all.begin(), all.begin() + 19); // 1 to 20
     ASSERT_EQ(first.last().number, 20);
     UpgradeOptions unattended;
     unattended.interactive = false;
@@ -207,7 +216,8 @@ TEST_F(UpgradeTest, PartlyUpgradedDatabaseReceivesTheRest) {
     const UpgradeResult result = RunUpgradePackages(m_dm, all);
     EXPECT_FALSE(result.errors);
     ASSERT_FALSE(result.entries.isEmpty());
-    EXPECT_EQ(result.entries.first().text, QStringLiteral("Wykonuje aktualizacje bazy danych nr: 21/1"));
+    EXPECT_EQ(result.entries.first().text,
+              QStringLiteral("Wykonuje aktualizacje bazy danych nr: 21/1"));
     EXPECT_EQ(recorded(), numbers(all));
 
     // The triggers are the final ones: the net sale example.
@@ -233,10 +243,14 @@ TEST_F(UpgradeTest, TemplatePackageOnAnEmptyTemplateTableStartsAtOne) {
     UpgradeOptions unattended;
     unattended.interactive = false;
     EXPECT_FALSE(RunUpgradePackages(m_dm, only18, unattended).errors);
-    EXPECT_EQ(value("select list(id || ':' || caption, ';') from (select id, caption from km_druk order by id)").toString(),
+    EXPECT_EQ(value("select list(id || ':' || caption, ';') from (select id, caption from km_druk "
+                    "order by id)")
+                  .toString(),
               QStringLiteral("1:Faktura VAT marża;2:Korekta VAT marża"));
-    EXPECT_EQ(value("select list(kmdruk_id, ';') from (select kmdruk_id from km_dfdo where prefiks in ('FM', 'KM') "
-                    "and id > 12 order by id)").toString(),
+    EXPECT_EQ(value("select list(kmdruk_id, ';') from (select kmdruk_id from km_dfdo where prefiks "
+                    "in ('FM', 'KM') "
+                    "and id > 12 order by id)")
+                  .toString(),
               QStringLiteral("1;2"));
 }
 
@@ -257,13 +271,15 @@ TEST_F(UpgradeTest, ToolUpgradesUnattendedAndReportsFailures) {
     ASSERT_TRUE(tool.waitForFinished(120000));
     const QString output = QString::fromUtf8(tool.readAllStandardOutput());
     EXPECT_EQ(tool.exitCode(), 1);
-    EXPECT_TRUE(output.contains(QStringLiteral("! Wystąpił błąd w trakcie aktualizacji nr: 6/1 "))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("  Pakiet Wykonuje aktualizacje bazy danych nr: 9004")));
+    EXPECT_TRUE(output.contains(QStringLiteral("! Wystąpił błąd w trakcie aktualizacji nr: 6/1 ")))
+        << output.toStdString();
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("  Pakiet Wykonuje aktualizacje bazy danych nr: 9004")));
     EXPECT_TRUE(m_person.questions.isEmpty());
 
     tool.start(QStringLiteral(TAVO_DB_TOOL), {"create", base});
     ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 1);  // an existing file is not overwritten
+    EXPECT_EQ(tool.exitCode(), 1); // an existing file is not overwritten
 
     const QString fresh = m_home.path("fresh.fdb");
     tool.start(QStringLiteral(TAVO_DB_TOOL), {"create", fresh});
