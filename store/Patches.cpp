@@ -20,7 +20,7 @@ public:
     UpgradeResult run(const QVector<sqlscripts::Package>& packages);
 
 private:
-    bool ensurePatchTable();
+    void ensurePatchTable();
     bool readApplied();
     void runPackage(const sqlscripts::Package& package);
     bool execute(const sqlscripts::ScriptStatement& statement);
@@ -53,13 +53,12 @@ void UpgradeRun::restartTransaction(bool commit) {
     m_dm.Ibt.start();
 }
 
-bool UpgradeRun::ensurePatchTable() {
+void UpgradeRun::ensurePatchTable() {
     try {
         fb::queryValue(m_dm.Ibt, QStringLiteral("select count(1) from km_patc"));
-        return true;
+        return;
     } catch (const fb::Error&) {
     }
-    bool created = true;
     try {
         fb::executeSql(
             m_dm.Ibt,
@@ -67,7 +66,6 @@ bool UpgradeRun::ensurePatchTable() {
                 "CREATE TABLE km_PATC\n(ID\tINTEGER NOT NULL, DATA Date, PRIMARY KEY (ID) )"),
             {}, fb::ParamMode::Raw);
     } catch (const fb::Error& error) {
-        created = false;
         m_result.errors = true;
         if (m_options.interactive)
             ShowError(QStringLiteral("Błąd utworzenia tabeli update. "), error.message());
@@ -75,7 +73,6 @@ bool UpgradeRun::ensurePatchTable() {
             add(2, QStringLiteral("Błąd utworzenia tabeli update. ") + error.message());
     }
     restartTransaction(true);
-    return created;
 }
 
 bool UpgradeRun::readApplied() {
@@ -180,14 +177,13 @@ void UpgradeRun::runPackage(const sqlscripts::Package& package) {
 UpgradeResult UpgradeRun::run(const QVector<sqlscripts::Package>& packages) {
     if (!m_dm.DB.isOpen())
         return m_result;
-    if (!ensurePatchTable() || !readApplied()) {
-        if (m_options.interactive)
-            ShowError(QStringLiteral("Wystąpiły błędy podczas aktualizacji!!!"));
-        return m_result;
+    ensurePatchTable();
+    // Without the list of applied packages nothing can be run safely; the failure is reported.
+    if (readApplied()) {
+        for (const sqlscripts::Package& package : packages)
+            if (!m_applied.contains(package.number))
+                runPackage(package);
     }
-    for (const sqlscripts::Package& package : packages)
-        if (!m_applied.contains(package.number))
-            runPackage(package);
 
     if (!m_options.interactive)
         return m_result;
