@@ -29,34 +29,20 @@ protected:
         settings.setValue(QStringLiteral("DEFAULTS"), QStringLiteral("password"),
                           QStringLiteral("geheim"));
         settings.save();
-        dbPath = home.path(QStringLiteral("firma.fdb"));
-        createOperatorsDatabase(dbPath);
+        dbPath = createOperatorsDatabase(home, QStringLiteral("firma.fdb"));
         dm.RunSetupWizard = [] { return TKreatorUstawienF::Run(); };
     }
 
     void addOperator(const QString& name) {
-        fb::Connection connection;
-        connection.setParams(localParams());
-        connection.open();
-        {
-            fb::Transaction transaction(connection);
-            insertOperator(transaction, 1, name, PasswordHash::hash(QString()), true);
-            transaction.commit();
-        }
-        connection.close();
-    }
-    fb::ConnectionParams localParams() const {
-        fb::ConnectionParams params;
-        params.database = dbPath;
-        return params;
+        insertOperator(dbPath, 1, name, PasswordHash::hash(QString()), true);
     }
     QString readFile(const QString& name) const {
         QFile file(home.path(name));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    QString configuration650() {
+    QString configuration650() const {
         fb::Connection connection;
-        connection.setParams(localParams());
+        connection.setParams(localDatabase(dbPath));
         connection.open();
         QString value;
         {

@@ -32,21 +32,9 @@ protected:
     // A database with these operators (empty passwords) and its connection file.
     QString database(const QString& fileName, const QString& connectionFile,
                      const QStringList& operators) {
-        const QString path = home.path(fileName);
-        createOperatorsDatabase(path);
-        fb::ConnectionParams params;
-        params.database = path;
-        fb::Connection connection;
-        connection.setParams(params);
-        connection.open();
-        {
-            fb::Transaction transaction(connection);
-            int id = 1;
-            for (const QString& name : operators)
-                insertOperator(transaction, id++, name, PasswordHash::hash(QString()), id == 1);
-            transaction.commit();
-        }
-        connection.close();
+        const QString path = createOperatorsDatabase(home, fileName);
+        for (int i = 0; i < operators.size(); ++i)
+            insertOperator(path, i + 1, operators[i], PasswordHash::hash(QString()), i == 0);
         WriteConnectionFile(home.path(connectionFile),
                             {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, path});
         return path;

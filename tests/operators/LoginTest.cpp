@@ -22,12 +22,11 @@ namespace {
 class LoginWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.path(QStringLiteral("firma.fdb"));
-        createOperatorsDatabase(dbPath, passwordWidth());
+        dbPath = createOperatorsDatabase(home, QStringLiteral("firma.fdb"), olderDatabase());
         WriteConnectionFile(home.path(QStringLiteral("database.inf")),
                             {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, dbPath});
         fb::Connection connection;
-        connection.setParams(createParams());
+        connection.setParams(localDatabase(dbPath));
         connection.open();
         {
             fb::Transaction transaction(connection);
@@ -40,7 +39,7 @@ protected:
             return true;
         };
     }
-    virtual int passwordWidth() const { return 128; }
+    virtual bool olderDatabase() const { return false; }
     virtual void fillOperators(fb::Transaction& transaction) {
         insertOperator(transaction, 1, QStringLiteral("Admin"),
                        PasswordHash::hash(QStringLiteral("Tajne1")), true);
@@ -50,12 +49,6 @@ protected:
         // An operator of an older database: the password as it was typed.
         insertOperator(transaction, 4, QStringLiteral("Ewa"), QStringLiteral("stare"), false);
     }
-    fb::ConnectionParams createParams() const {
-        fb::ConnectionParams params;
-        params.database = dbPath;
-        return params;
-    }
-
     // One login: picks the operator by its text, types the password and confirms; a refused
     // attempt is followed by "Anuluj".
     bool loginAs(const QString& name, const QString& password) {
@@ -286,7 +279,7 @@ TEST_F(LoginWithoutOperators, AsksAndMayDeleteTheConnectionFileInUse) {
 // A database from before hashing: the password column holds 10 characters.
 class LoginOnOldDatabase : public LoginWindow {
 protected:
-    int passwordWidth() const override { return 10; }
+    bool olderDatabase() const override { return true; }
     void fillOperators(fb::Transaction& transaction) override {
         insertOperator(transaction, 1, QStringLiteral("Kasia"), QStringLiteral("kot123"), true);
     }

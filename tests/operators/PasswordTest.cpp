@@ -69,8 +69,7 @@ TEST(PasswordWindow, MessagesFollowTheNewFieldsAsTheyChange) {
 class PasswordChange : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbPath = home.path(QStringLiteral("firma.fdb"));
-        createOperatorsDatabase(dbPath);
+        dbPath = createOperatorsDatabase(home, QStringLiteral("firma.fdb"));
         WriteConnectionFile(home.path(QStringLiteral("database.inf")),
                             {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, dbPath});
         dm.OpenConnection();

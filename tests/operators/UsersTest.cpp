@@ -37,8 +37,7 @@ protected:
     }
 
     void createWith(const std::vector<Operator>& operators) {
-        dbPath = home.path(QStringLiteral("firma.fdb"));
-        createOperatorsDatabase(dbPath);
+        dbPath = createOperatorsDatabase(home, QStringLiteral("firma.fdb"));
         WriteConnectionFile(home.path(QStringLiteral("database.inf")),
                             {QStringLiteral("SYSDBA"), {}, QStringLiteral("WIN1250"), {}, dbPath});
         dm = std::make_unique<TDM>();
