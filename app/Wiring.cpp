@@ -2,6 +2,9 @@
 
 #include "app/About.h"
 #include "app/MainF.h"
+#include "masterdata/ListaFirm.h"
+#include "masterdata/ListaKartotek.h"
+#include "masterdata/ListaMagazynow.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
 
@@ -11,5 +14,17 @@ void WireMainWindow(TMainF& window, TDM& dm) {
     window.SetActionHandler(QStringLiteral("actAbout"), [&window] {
         TAboutF about(&window);
         ui::execModal(about);
+    });
+    window.SetActionHandler(QStringLiteral("actListaKlientow"), [&window] {
+        TListaFirmF list(&window);
+        ui::execModal(list);
+    });
+    window.SetActionHandler(QStringLiteral("actListaKartotek"), [&window] {
+        TListaKartotekF list(&window);
+        ui::execModal(list);
+    });
+    window.SetActionHandler(QStringLiteral("actMagazyny"), [&window] {
+        TListaMagazynowF list(&window);
+        ui::execModal(list);
     });
 }
