@@ -3,6 +3,9 @@
 #include "masterdata/Mazovia.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <shapefil.h>
 
@@ -43,16 +46,28 @@ bool ReadAdresaci(const QString& path, std::vector<AdresaciRecord>* records, QSt
             return false;
         }
     }
-    const int count = DBFGetRecordCount(table);
-    records->reserve(static_cast<size_t>(std::max(0, count)));
+    // A damaged header may claim more records than the file holds: read only those it holds.
+    qint64 count = DBFGetRecordCount(table);
+    if (table->nRecordLength > 0) {
+        const qint64 held = (QFileInfo(path).size() - table->nHeaderLength) / table->nRecordLength;
+        count = std::max<qint64>(0, std::min(held, count));
+    }
+    records->reserve(static_cast<size_t>(std::max<qint64>(0, count)));
     for (int r = 0; r < count; ++r) {
         if (DBFIsRecordDeleted(table, r))
             continue;
-        auto read = [&](int field) {
-            const char* value = DBFReadStringAttribute(table, r, fields[field]);
-            return value ? QByteArray(value) : QByteArray();
-        };
-        records->push_back({read(0), read(1), read(2), read(3)});
+        AdresaciRecord record;
+        QByteArray* targets[] = {&record.skrot, &record.nazwa, &record.adres, &record.nip};
+        bool read = true;
+        for (int i = 0; i < 4 && read; ++i) {
+            const char* value = DBFReadStringAttribute(table, r, fields[i]);
+            read = value != nullptr;
+            if (read)
+                *targets[i] = QByteArray(value);
+        }
+        if (!read)
+            break; // the file ends early
+        records->push_back(std::move(record));
     }
     DBFClose(table);
     return true;

@@ -232,7 +232,7 @@ void TEdycjaKartotekF::BuildDodatkowe() {
     pesLabel->setObjectName(QStringLiteral("lblPes"));
     grid->addWidget(edPESFull, row++, 1);
     edPESFull->setAccessibleName(pesLabel->text().remove(QLatin1Char('&')));
-    AddFormRow(grid, row++, QStringLiteral("&Opis"), edOpis);
+    AddFormRow(grid, row++, QStringLiteral("Op&is"), edOpis);
     grid->setColumnMinimumWidth(1, 320);
     PageControl->addTab(tsDodatkowe, QStringLiteral("&Dodatkowe"));
 }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values) {
@@ -128,6 +131,21 @@ TEST(CustomerImport, ReadsTheTableWrittenByShapelibTools) {
     EXPECT_TRUE(records[9].adres.isEmpty());
     EXPECT_EQ(ConvertAdresaciRecord(records[7]).address.ulica,
               QVariant(QStringLiteral("MORSKA 8")));
+
+    // A damaged header claiming more records than the file holds: only those it holds are read.
+    QFile sample(fixture("adresaci.dbf"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray damaged = sample.readAll();
+    damaged.replace(4, 4, bytes({0xFF, 0xFF, 0xFF, 0x7F}));
+    damaged.chop(200); // and it ends in the middle of the last records
+    QTemporaryDir dir;
+    QFile copy(dir.filePath("adresaci.dbf"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(damaged);
+    copy.close();
+    ASSERT_TRUE(ReadAdresaci(copy.fileName(), &records, &error));
+    ASSERT_EQ(records.size(), 9u);
+    EXPECT_EQ(records[8].skrot, QByteArray("symbol-dluzszy-niz-15"));
 
     EXPECT_FALSE(ReadAdresaci(fixture("brak.dbf"), &records, &error));
     EXPECT_TRUE(error.contains(QLatin1String("brak.dbf")));
