@@ -59,7 +59,15 @@ TUzytkownikEdycjaF::TUzytkownikEdycjaF(QWidget* owner) : TDialogTemplateF(owner)
     resize(420, 200);
 }
 
-bool TUzytkownikEdycjaF::Load() {
+void TUzytkownikEdycjaF::showEvent(QShowEvent* event) {
+    TDialogTemplateF::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        Activate();
+    }
+}
+
+bool TUzytkownikEdycjaF::Activate() {
     static const char* const captions[] = {"Nowy użytkownik", "Edycja użytkownika", "Przeglądanie"};
     setWindowTitle(QString::fromUtf8(captions[std::clamp(Mode, 0, 2)]));
     const bool browse = Mode == ModeView;
@@ -155,8 +163,6 @@ int TUzytkownikEdycjaF::Run(QWidget* owner, int mode, int id) {
     TUzytkownikEdycjaF editor(owner);
     editor.Mode = mode;
     editor.OperatorId = id;
-    if (!editor.Load())
-        return 0;
     const int result = ui::execModal(editor);
     editor.ibqUzytkownik->Close();
     return result == QDialog::Accepted && editor.m_saved ? editor.OperatorId : 0;

@@ -30,13 +30,15 @@ public:
     QCheckBox* chkAdministrator = nullptr;
     TWIbQuery* ibqUzytkownik = nullptr;
 
-    // What the dialog does when it becomes active: the caption of its mode and the operator's
+    // What the dialog does when it is first shown: the caption of its mode and the operator's
     // row. False when the row cannot be read (the error was shown).
-    bool Load();
+    bool Activate();
 
 protected:
     void OkExecute() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_activated = false;
     bool m_saved = false;
 };

@@ -68,6 +68,7 @@ protected:
     void answerEditor(std::function<void(TUzytkownikEdycjaF&)> fill, bool expectErrors) {
         person.onModal([this, fill](QDialog& dialog) {
             auto& editor = dynamic_cast<TUzytkownikEdycjaF&>(dialog);
+            editor.show(); // loads the operator
             captions << editor.windowTitle();
             fill(editor);
             editor.actOK->trigger();
