@@ -1,30 +1,50 @@
 #include "app/Wiring.h"
 
 #include "app/About.h"
+#include "app/KreatorUstawien.h"
+#include "app/ListaBaz.h"
 #include "app/MainF.h"
 #include "masterdata/ListaFirm.h"
 #include "masterdata/ListaKartotek.h"
 #include "masterdata/ListaMagazynow.h"
+#include "operators/Login.h"
+#include "operators/Password.h"
+#include "operators/UzytkownikLista.h"
+#include "store/Patches.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
 
+namespace {
+
+// Opens a modal window of type W owned by the main window.
+template <typename W>
+void openModal(TMainF& window) {
+    W dialog(&window);
+    ui::execModal(dialog);
+}
+
+} // namespace
+
 void WireMainWindow(TMainF& window, TDM& dm) {
-    // Until the login window is wired, the start-up only connects.
-    window.Login = [&dm] { return dm.PrepareLoginConnection(); };
-    window.SetActionHandler(QStringLiteral("actAbout"), [&window] {
-        TAboutF about(&window);
-        ui::execModal(about);
+    // Start-up and operators.
+    dm.RunSetupWizard = [&window] { return TKreatorUstawienF::Run(&window); };
+    TLoginF::ChooseLocation = &TListaBazF::Choose;
+    window.Login = [&window] { return Login(&window); };
+    window.RunUpgrades = [&dm] { return RunUpgrades(dm); };
+    window.SetActionHandler(QStringLiteral("actZmianahasla"), [&window] { TPassword::ChangePassword(&window); });
+    window.SetActionHandler(QStringLiteral("actUzytkownicy"), [&window] { TUzytkownikListaF::Open(&window); });
+    window.SetActionHandler(QStringLiteral("actListaBaz"), [&window] {
+        if (TListaBazF::Choose(&window) && !Login(&window))
+            window.close();
     });
-    window.SetActionHandler(QStringLiteral("actListaKlientow"), [&window] {
-        TListaFirmF list(&window);
-        ui::execModal(list);
+    window.SetActionHandler(QStringLiteral("actAktualBazy"), [&window, &dm] {
+        if (RunUpgrades(dm))
+            window.close();
     });
-    window.SetActionHandler(QStringLiteral("actListaKartotek"), [&window] {
-        TListaKartotekF list(&window);
-        ui::execModal(list);
-    });
-    window.SetActionHandler(QStringLiteral("actMagazyny"), [&window] {
-        TListaMagazynowF list(&window);
-        ui::execModal(list);
-    });
+    window.SetActionHandler(QStringLiteral("actAbout"), [&window] { openModal<TAboutF>(window); });
+
+    // Master data.
+    window.SetActionHandler(QStringLiteral("actListaKlientow"), [&window] { openModal<TListaFirmF>(window); });
+    window.SetActionHandler(QStringLiteral("actListaKartotek"), [&window] { openModal<TListaKartotekF>(window); });
+    window.SetActionHandler(QStringLiteral("actMagazyny"), [&window] { openModal<TListaMagazynowF>(window); });
 }

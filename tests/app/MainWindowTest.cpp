@@ -4,6 +4,8 @@
 #include "app/MainF.h"
 #include "app/SelfReplace.h"
 #include "app/Wiring.h"
+#include "operators/Login.h"
+#include "store/ConnectionFile.h"
 #include "store/dm1.h"
 #include "tests/support/ScriptedPerson.h"
 #include "tests/support/TestDatabase.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTextBrowser>
 
@@ -201,10 +205,11 @@ TEST_F(MainWindow, StartUpChecksTheConfiguration) {
             person.answerYesNo(c.answerYes);
         fresh.StartUp();
         EXPECT_EQ(person.questions.size(), c.asked ? 1 : 0) << c.setup;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(person.questions[0], QStringLiteral("Została uruchomiona wersja programu fakturującego bez "
                                                           "obsłutgi stanów magazynowych\r\nCzy przystosować bazę "
                                                           "danych do pracy?"));
+        }
         EXPECT_EQ(fresh.StatusPanels[3]->text(), QString::fromUtf8(c.panel4)) << c.setup;
         EXPECT_EQ(dm->ReadParam(100).vc, QString::fromUtf8(c.stored100)) << c.setup;
         EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Quelmar - Tavo (wersja: 7.0.5.0)"));
@@ -242,6 +247,49 @@ TEST_F(MainWindow, ClosingDeletesALeftoverUpdater) {
     EXPECT_FALSE(QFile::exists(home.path("updtavo")));
     EXPECT_FALSE(dm->Connected());
     QDir::setCurrent(old);
+}
+
+// The whole start-up on an upgraded database: login window, no upgrade question, the
+// configuration question, the status bar and the start panel.
+TEST(StartUp, LogsInOnAnUpgradedDatabase) {
+    TestHome home;
+    const QString database = preparedDatabase(home);
+    WriteConnectionFile(home.path("database.inf"), {"SYSDBA", "", "WIN1250", "", database});
+    QDir().mkpath(home.path("Panel tavo"));
+    QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/Panel tavo/welcome.htm"), home.path("Panel tavo/welcome.htm"));
+    {
+        fb::Connection db;
+        db.setParams(localDatabase(database));
+        db.open();
+        fb::Transaction tr(db);
+        fb::executeSql(tr, "insert into km_uzyt (id, uzytkownik, haslo, administrator) values (1, 'Administrator', '', 'T')");
+        tr.commit();
+    }
+    TDM dm;
+    TMainF window(dm);
+    WireMainWindow(window, dm);
+    ScriptedPerson person;
+    person.onModal([](QDialog& dialog) {
+        auto& login = dynamic_cast<TLoginF&>(dialog);
+        EXPECT_EQ(login.cbUzytkownik->currentText(), QStringLiteral("Administrator"));
+        login.edHaslo->clear();
+        login.Zatwierdz();
+        return login.result();
+    });
+    person.answerYesNo(true);  // adapt the database to invoicing without stock
+    window.StartUp();
+    EXPECT_EQ(person.unexpected, 0);
+    EXPECT_EQ(dm.OperatorName, QStringLiteral("Administrator"));
+    EXPECT_TRUE(dm.OperatorIsAdmin);
+    EXPECT_EQ(window.StatusPanels[1]->text(), QStringLiteral("Użytkownik: Administrator"));
+    EXPECT_EQ(window.lblUzytkownik->text(), QStringLiteral("Użytkownik: Administrator"));
+    EXPECT_TRUE(window.StatusPanels[0]->text().endsWith(database));
+    EXPECT_EQ(person.questions.size(), 1);  // every package recorded: no upgrade question
+    EXPECT_EQ(dm.ReadParam(100).vc, QStringLiteral("[FF]"));
+    EXPECT_TRUE(window.StartPanel->toPlainText().contains(QStringLiteral("Lista klientów")));
+    for (const char* name : {"actListaKlientow", "actListaKartotek", "actMagazyny", "actZmianahasla",
+                             "actUzytkownicy", "actZmianaOperatora", "actAktualBazy", "actAbout"})
+        EXPECT_TRUE(window.Action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 TEST(SelfReplacement, CopiesTheDownloadOverTheProgram) {

@@ -13,7 +13,7 @@
 class ScriptedPerson : public ui::Person {
 public:
     struct Shown {
-        ui::MessageKind kind;
+        ui::MessageKind kind = ui::MessageKind::Info;
         QString title;
         QString text;
     };
