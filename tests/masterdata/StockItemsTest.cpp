@@ -283,6 +283,17 @@ TEST_F(StockItemsTest, WarehouseFilterAndHiddenItems) {
     showWindow(list);
     EXPECT_EQ(list.cbMagazyn->currentText(), QStringLiteral("ZACH"));
     EXPECT_EQ(names(list), QStringList{"Wkręt"});
+
+    // An editor sets the warehouse the list refreshes with; the selector shows it.
+    ScriptedPerson person;
+    person.onModal([](QDialog& dialog) {
+        MasterDataTest::showWindow(dialog);
+        return QDialog::Rejected;
+    });
+    list.actDopisz->trigger();
+    EXPECT_EQ(dm->CurrentWarehouseId, 0);
+    EXPECT_EQ(list.cbMagazyn->currentText(), QStringLiteral("<Wszystkie>"));
+    EXPECT_EQ(names(list), (QStringList{"Ekran", "Wkręt"}));
 }
 
 TEST_F(StockItemsTest, DeletingAnItemInUseIsRefused) {
