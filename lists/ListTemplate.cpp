@@ -63,7 +63,10 @@ TListTemplateF::TListTemplateF(QWidget* owner) : QDialog(owner) {
     KeyTimer->start();
 
     connect(ibqLista, &Dataset::CurrentChanged, this, &TListTemplateF::SyncGridToDataset);
-    connect(ibqLista, &Dataset::DatasetReset, this, [this] { SyncGridToDataset(ibqLista->CurrentRow()); });
+    connect(ibqLista, &Dataset::DatasetReset, this, [this] {
+        FitColumns();
+        SyncGridToDataset(ibqLista->CurrentRow());
+    });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { SyncDatasetToGrid(); });
     connect(Grid, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Choose(); });
@@ -240,6 +243,20 @@ void TListTemplateF::PlaceOverMainWindow() {
                               ? main->mapToGlobal(main->statusBar()->geometry().topLeft()).y()
                               : frame.bottom();
     setGeometry(frame.left() + 4, 20, main->width(), std::max(200, statusTop - 10 - 20));
+}
+
+void TListTemplateF::FitColumns() {
+    // Columns as wide as their fields' display widths in characters (very long texts are
+    // cut at 40; the person can widen them).
+    const QFontMetrics metrics(Grid->font());
+    const int charWidth = metrics.averageCharWidth();
+    for (int column = 0; column < DSQLista->columnCount(); ++column) {
+        Field* field = DSQLista->fieldAt(column);
+        if (!field)
+            continue;
+        const int chars = std::min(40, std::max<int>(field->DisplayWidth(), field->DisplayLabel().size()));
+        Grid->setColumnWidth(column, std::max(28, chars * charWidth + 12));
+    }
 }
 
 void TListTemplateF::Reopen() {

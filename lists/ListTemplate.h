@@ -98,6 +98,7 @@ private:
     void BuildActions();
     void BuildLayout();
     void PlaceOverMainWindow();
+    void FitColumns();
     void SyncGridToDataset(int row);
     void SyncDatasetToGrid();
     void ShowQuickFind(bool show);
