@@ -84,9 +84,10 @@ public:
             ++unexpected;
             return std::nullopt;
         }
-        auto answer = m_inputs.front();
+        const bool given = m_inputs.front().has_value();
+        const QString text = given ? *m_inputs.front() : QString();
         m_inputs.pop_front();
-        return answer;
+        return given ? std::optional<QString>(text) : std::nullopt;
     }
     bool openWithAssociatedProgram(const QString& path) override {
         openedFiles << path;

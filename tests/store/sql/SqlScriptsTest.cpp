@@ -87,9 +87,10 @@ TEST(SqlScripts, PackagesRunInOrderAndTheirTemplatesExist) {
         numbers << package.number;
         EXPECT_FALSE(package.statements.isEmpty()) << package.number;
         for (const ScriptStatement& statement : package.statements) {
-            if (statement.hasParam())
+            if (statement.hasParam()) {
                 EXPECT_NO_THROW(sqlscripts::loadTemplate(statement.paramFile))
                     << statement.origin.toStdString();
+            }
         }
         EXPECT_EQ(package.usesMaxTemplateId(), package.number == 18 || package.number == 19)
             << package.number;
