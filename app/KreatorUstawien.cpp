@@ -385,12 +385,7 @@ bool TKreatorUstawienF::CreateOperator(const QString& name, bool administrator) 
         q->Close();
         return true;
     } catch (const std::exception& error) {
-        if (q->Active() && q->State() != Dataset::DsState::Browse)
-            q->Cancel();
-        try {
-            dm.Ibt.rollbackRetaining();
-        } catch (const std::exception&) {
-        }
+        q->CancelPendingChange();
         q->Close();
         ShowError(QStringLiteral("Błąd zapisu: "), ErrorText(error));
         return false;

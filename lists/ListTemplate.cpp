@@ -4,6 +4,7 @@
 #include "lists/GridSearch.h"
 #include "lists/MarkDelegate.h"
 #include "store/dm1.h"
+#include "ui/Interaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,6 +202,41 @@ void TListTemplateF::AddOwnAction(QAction* action, bool toolbar) {
     PopupMenu->addAction(action);
     if (toolbar)
         ToolBar->addAction(action);
+}
+
+QString TListTemplateF::ColumnNames(std::span<const ColumnSpec> columns) {
+    QStringList names;
+    for (const ColumnSpec& c : columns)
+        names << QString::fromLatin1(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+void TListTemplateF::ApplyColumns(std::span<const ColumnSpec> columns) {
+    for (const ColumnSpec& c : columns) {
+        Field* settings = ibqLista->FieldSettings(QString::fromLatin1(c.name));
+        settings->SetDisplayLabel(QString::fromUtf8(c.title));
+        settings->SetVisible(c.visible);
+    }
+}
+
+bool TListTemplateF::DeleteCurrent(const char* identifyingField, bool rollBack) {
+    if (!ibqLista->Active() || ibqLista->IsEmpty())
+        return false;
+    const QString text = ibqLista->FieldByName(QString::fromLatin1(identifyingField))->AsString();
+    if (!AskYesNo(QStringLiteral("Usunąć wybraną pozycję?\r\n") + text))
+        return false;
+    try {
+        ibqLista->Delete();
+        ibqLista->Transaction().commitRetaining();
+        return true;
+    } catch (const std::exception& error) {
+        if (rollBack)
+            ibqLista->CancelPendingChange();
+        else
+            ibqLista->Cancel();
+        ShowError(QStringLiteral("Błąd usuwania pozycji: "), ErrorText(error));
+        return false;
+    }
 }
 
 void TListTemplateF::SetMainWindow(QMainWindow* window) {

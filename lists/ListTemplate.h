@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <span>
 
 class DatasetModel;
 class QAction;
@@ -26,6 +27,13 @@ class QToolBar;
 class TListTemplateF : public QDialog {
     Q_OBJECT
 public:
+    // One grid column of a derived list: the field, its title and whether it shows.
+    struct ColumnSpec {
+        const char* name;
+        const char* title;
+        bool visible;
+    };
+
     explicit TListTemplateF(QWidget* owner = nullptr);
     ~TListTemplateF() override;
 
@@ -52,6 +60,9 @@ public:
     QAction* actSzukajCd = nullptr;
     QAction* actSort = nullptr;
     QAction* actEnter = nullptr;
+
+    // The select list of the columns, in their order ("A, B, C").
+    static QString ColumnNames(std::span<const ColumnSpec> columns);
 
     // Gives an action its handler, which enables it.
     void SetHandler(QAction* action, std::function<void()> handler);
@@ -93,6 +104,13 @@ protected:
 
     // Adds an entry to the "Edycja" menu, the popup menu and the toolbar of a derived window.
     void AddOwnAction(QAction* action, bool toolbar = true);
+    // Their titles and visibility given to ibqLista's fields.
+    void ApplyColumns(std::span<const ColumnSpec> columns);
+    // Deletes the current row after "Usunąć wybraną pozycję?" with the row's identifying text
+    // (the field `identifyingField`) is answered "Tak", and commits; a refusal of the database
+    // is shown as "Błąd usuwania pozycji: " with its message and the pending change is
+    // cancelled (and rolled back when `rollBack`). True when the row was deleted.
+    bool DeleteCurrent(const char* identifyingField, bool rollBack);
 
 private:
     void BuildActions();

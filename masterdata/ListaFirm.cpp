@@ -22,14 +22,8 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    const char* title;
-    bool visible;
-};
-
 // The grid's columns in their order.
-const Column Columns[] = {
+const TListTemplateF::ColumnSpec Columns[] = {
     {"SYMBOL", "Symbol", true},
     {"NAZWA", "Nazwa", true},
     {"NAZWA_CD", "Nazwa cd", true},
@@ -56,18 +50,10 @@ TListaFirmF::TListaFirmF(QWidget* owner) : TListTemplateF(owner) {
     setObjectName(QStringLiteral("TListaFirmF"));
     setWindowTitle(QStringLiteral("Lista firm"));
 
-    QStringList names;
-    for (const Column& c : Columns)
-        names << QString::fromLatin1(c.name);
-    ibqLista->AddSqlLine(QStringLiteral("select ") + names.join(QStringLiteral(", ")) +
-                         QStringLiteral(" from km_firm"));
+    ibqLista->AddSqlLine(QStringLiteral("select ") + ColumnNames(Columns) + QStringLiteral(" from km_firm"));
     ibqLista->AddSqlLine(QStringLiteral("where (id>0)"));
     ibqLista->AddSqlLine(QStringLiteral("order by symbol"));
-    for (const Column& c : Columns) {
-        Field* settings = ibqLista->FieldSettings(QString::fromLatin1(c.name));
-        settings->SetDisplayLabel(QString::fromUtf8(c.title));
-        settings->SetVisible(c.visible);
-    }
+    ApplyColumns(Columns);
     IBUpdateSQL1->DeleteSQL = {QStringLiteral("delete from km_firm"), QStringLiteral("where"),
                                QStringLiteral("  ID = :OLD_ID")};
     IBUpdateSQL1->InsertSQL = {
@@ -175,17 +161,7 @@ void TListaFirmF::Change() {
 }
 
 void TListaFirmF::Remove() {
-    if (!ibqLista->Active() || ibqLista->IsEmpty())
-        return;
-    if (!AskYesNo(DeleteQuestion(ibqLista->FieldByName(QStringLiteral("SYMBOL"))->AsString())))
-        return;
-    try {
-        ibqLista->Delete();
-        ibqLista->Transaction().commitRetaining();
-    } catch (const std::exception& error) {
-        ibqLista->Cancel();
-        ShowError(QStringLiteral("Błąd usuwania pozycji: "), ErrorText(error));
-    }
+    DeleteCurrent("SYMBOL", false);
 }
 
 QString TListaFirmF::ImportFilePath() {

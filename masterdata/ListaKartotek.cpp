@@ -22,14 +22,8 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    const char* title;
-    bool visible;
-};
-
 // The grid's columns in their order.
-const Column Columns[] = {
+const TListTemplateF::ColumnSpec Columns[] = {
     {"ID", "ID", false},
     {"NAZWA", "Nazwa kartoteki", true},
     {"SYMBOL", "Symbol", true},
@@ -61,11 +55,7 @@ const char* const FloatColumns[] = {"STAN",   "CENAN1", "CENAB1",   "CENAN2", "C
                                     "CENAN3", "CENAB3", "CENANMIN", "MARZA",  "CENAZAK"};
 
 QString selectLine() {
-    QStringList names;
-    for (const Column& c : Columns)
-        names << QString::fromLatin1(c.name);
-    return QStringLiteral("select ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(" from km_kart");
+    return QStringLiteral("select ") + TListTemplateF::ColumnNames(Columns) + QStringLiteral(" from km_kart");
 }
 
 QAction* newAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
@@ -91,11 +81,7 @@ TListaKartotekF::TListaKartotekF(QWidget* owner) : TListTemplateF(owner) {
     setWindowTitle(QStringLiteral("Lista kartotek"));
     Grid->setTabKeyNavigation(false);
 
-    for (const Column& c : Columns) {
-        Field* settings = ibqLista->FieldSettings(QString::fromLatin1(c.name));
-        settings->SetDisplayLabel(QString::fromUtf8(c.title));
-        settings->SetVisible(c.visible);
-    }
+    ApplyColumns(Columns);
     for (const char* name : FloatColumns)
         ibqLista->FieldSettings(QString::fromLatin1(name))
             ->SetDisplayFormat(QStringLiteral("### ##0.00"));
@@ -274,19 +260,7 @@ void TListaKartotekF::Change() {
 }
 
 void TListaKartotekF::Remove() {
-    if (!ibqLista->Active() || ibqLista->IsEmpty())
-        return;
-    if (!AskYesNo(DeleteQuestion(ibqLista->FieldByName(QStringLiteral("SYMBOL"))->AsString())))
-        return;
-    TDM* dm = TDM::instance();
-    try {
-        ibqLista->Delete();
-        ibqLista->Transaction().commitRetaining();
-    } catch (const std::exception& error) {
-        ibqLista->Cancel();
-        dm->Ibt.rollbackRetaining();
-        ShowError(QStringLiteral("Błąd usuwania pozycji: "), ErrorText(error));
-    }
+    DeleteCurrent("SYMBOL", true);
 }
 
 void TListaKartotekF::ChangeVatRates() {

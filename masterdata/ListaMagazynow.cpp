@@ -84,17 +84,5 @@ void TListaMagazynowF::Change() {
 }
 
 void TListaMagazynowF::Remove() {
-    if (!ibqLista->Active() || ibqLista->IsEmpty())
-        return;
-    if (!AskYesNo(DeleteQuestion(ibqLista->FieldByName(QStringLiteral("NAZWA"))->AsString())))
-        return;
-    TDM* dm = TDM::instance();
-    try {
-        ibqLista->Delete();
-        ibqLista->Transaction().commitRetaining();
-    } catch (const std::exception& error) {
-        ibqLista->Cancel();
-        dm->Ibt.rollbackRetaining();
-        ShowError(QStringLiteral("Błąd usuwania pozycji: "), ErrorText(error));
-    }
+    DeleteCurrent("NAZWA", true);
 }

@@ -69,6 +69,3 @@ QString DictionaryName(int tag) {
     }
 }
 
-QString DeleteQuestion(const QString& what) {
-    return QStringLiteral("Usunąć wybraną pozycję?\r\n") + what;
-}

@@ -41,5 +41,3 @@ inline bool IsFlagSet(const QVariant& value) {
 // 2 "Miejscowość", 3 "Forma platnosci", 4 "Kod pocztowy", 5 "Ulica", 6 "JM", 7 "Waluta".
 QString DictionaryName(int tag);
 
-// The text the deletion question ends with: CR LF and the row's identifying text.
-QString DeleteQuestion(const QString& what);

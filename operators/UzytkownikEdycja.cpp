@@ -149,12 +149,7 @@ void TUzytkownikEdycjaF::OkExecute() {
         m_saved = true;
         accept();
     } catch (const std::exception& error) {
-        if (q->Active() && q->State() != Dataset::DsState::Browse)
-            q->Cancel();
-        try {
-            dm.Ibt.rollbackRetaining();
-        } catch (const std::exception&) {
-        }
+        q->CancelPendingChange();
         ShowError(QStringLiteral("Uzytkownik nie może być zapisany poprawnie"), ErrorText(error));
     }
 }

@@ -97,6 +97,16 @@ void TWIbQuery::ExecSQL() {
     m_statement->closeCursor();
 }
 
+void TWIbQuery::CancelPendingChange() {
+    if (Active() && State() != DsState::Browse)
+        Cancel();
+    try {
+        m_transaction.rollbackRetaining();
+    } catch (const std::exception&) {
+        // The connection may be gone; then nothing is pending either.
+    }
+}
+
 QVector<FieldDef> TWIbQuery::DoOpen() {
     PrepareMain();
     m_statement->execute();

@@ -45,6 +45,9 @@ public:
     void OpenWithWaitCursor();
     // Runs a statement that returns no rows (insert, update, delete, DDL).
     void ExecSQL();
+    // After a failed change: leaves the edit state and rolls the transaction back with
+    // retaining, so nothing half-written stays pending. Never throws.
+    void CancelPendingChange();
     qint64 RowsAffected() const { return m_rowsAffected; }
 
     fb::Transaction& Transaction() const { return m_transaction; }
