@@ -590,4 +590,32 @@ QVariant queryValue(Transaction& transaction, const QString& sql,
     return statement.value(0);
 }
 
+QHash<QString, QVariant> queryRow(Transaction& transaction, const QString& sql,
+                                  const QHash<QString, QVariant>& params) {
+    Statement statement(transaction.connection(), transaction);
+    statement.prepare(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        statement.setParam(it.key(), it.value());
+    statement.execute();
+    QHash<QString, QVariant> result;
+    if (!statement.isSelect() || statement.fetch())
+        for (int i = 0; i < statement.columnCount(); ++i)
+            result.insert(statement.column(i).name.toUpper(), statement.value(i));
+    statement.closeCursor();
+    return result;
+}
+
+int insertReturningId(Transaction& transaction, const QString& table,
+                      const QHash<QString, QVariant>& values) {
+    QStringList columns;
+    QStringList markers;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        columns << it.key();
+        markers << QLatin1Char(':') + it.key();
+    }
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3) returning id")
+                            .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
+    return queryRow(transaction, sql, values).value(QStringLiteral("ID")).toInt();
+}
+
 } // namespace fb

@@ -103,5 +103,12 @@ void executeSql(Transaction& transaction, const QString& sql,
 // The first column of the first row of a query, or a null QVariant when it returns no row.
 QVariant queryValue(Transaction& transaction, const QString& sql,
                     const QHash<QString, QVariant>& params = {});
+// The first row of a query by upper-case column name; empty when it returns no row.
+QHash<QString, QVariant> queryRow(Transaction& transaction, const QString& sql,
+                                  const QHash<QString, QVariant>& params = {});
+// Inserts one row (column → value, every value bound) and returns its ID as stored, so as the
+// triggers assigned it.
+int insertReturningId(Transaction& transaction, const QString& table,
+                      const QHash<QString, QVariant>& values);
 
 } // namespace fb

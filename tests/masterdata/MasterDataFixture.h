@@ -39,34 +39,11 @@ protected:
     }
     // One row as column → value.
     Values row(const QString& sql, const Values& params = {}) {
-        fb::Statement st(dm->DB, dm->Ibt);
-        st.prepare(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            st.setParam(it.key(), it.value());
-        st.execute();
-        Values result;
-        if (st.fetch())
-            for (int i = 0; i < st.columnCount(); ++i)
-                result.insert(st.column(i).name.toUpper(), st.value(i));
-        st.closeCursor();
-        return result;
+        return fb::queryRow(dm->Ibt, sql, params);
     }
     // Inserts a row and returns its id (as given or as the triggers assigned it).
     int insert(const QString& table, const Values& values) {
-        QStringList names, markers;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            names << it.key();
-            markers << QLatin1Char(':') + it.key();
-        }
-        const QString sql =
-            QStringLiteral("insert into %1 (%2) values (%3) returning id")
-                .arg(table, names.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
-        fb::Statement st(dm->DB, dm->Ibt);
-        st.prepare(sql);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            st.setParam(it.key(), it.value());
-        st.execute();
-        const int id = st.value(0).toInt();
+        const int id = fb::insertReturningId(dm->Ibt, table, values);
         dm->Ibt.commitRetaining();
         return id;
     }

@@ -45,36 +45,12 @@ protected:
 
     // The first row of a query, by upper-case column name.
     Values row(const QString& sql, const Values& params = {}) {
-        fb::Statement st(m_db, *m_tr);
-        st.prepare(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            st.setParam(it.key(), it.value());
-        st.execute();
-        Values result;
-        if (st.fetch())
-            for (int i = 0; i < st.columnCount(); ++i)
-                result.insert(st.column(i).name.toUpper(), st.value(i));
-        st.closeCursor();
-        return result;
+        return fb::queryRow(*m_tr, sql, params);
     }
 
     // Inserts a row and returns its ID (as the triggers assigned it).
     int insert(const QString& table, const Values& values) {
-        QStringList columns;
-        QStringList markers;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            columns << it.key();
-            markers << QLatin1Char(':') + it.key();
-        }
-        const QString sql =
-            QStringLiteral("insert into %1 (%2) values (%3) returning id")
-                .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
-        fb::Statement st(m_db, *m_tr);
-        st.prepare(sql);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            st.setParam(it.key(), it.value());
-        st.execute();
-        return st.value(0).toInt();
+        return fb::insertReturningId(*m_tr, table, values);
     }
 
     // The message the database raised (for E_KM the Polish text), or an empty text.
