@@ -39,4 +39,8 @@ void TDialogTemplateF::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
+    if (!m_activated) {
+        m_activated = true;
+        Activated();
+    }
 }

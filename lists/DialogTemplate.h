@@ -27,6 +27,9 @@ public:
 protected:
     // What OK does; the base closes with the OK result.
     virtual void OkExecute() { accept(); }
+    // Runs once, when the dialog is first shown: editors load their record here, after the
+    // opener has set the mode and the record's id.
+    virtual void Activated() {}
     // Where derived dialogs put their controls (above the buttons).
     QVBoxLayout* Body() const { return m_body; }
     QHBoxLayout* Buttons() const { return m_buttons; }
@@ -35,4 +38,5 @@ protected:
 private:
     QVBoxLayout* m_body = nullptr;
     QHBoxLayout* m_buttons = nullptr;
+    bool m_activated = false;
 };

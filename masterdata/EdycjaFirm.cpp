@@ -117,14 +117,7 @@ TEdycjaFirmF::TEdycjaFirmF(QWidget* owner) : TDialogTemplateF(owner) {
     Body()->addWidget(page);
 }
 
-void TEdycjaFirmF::showEvent(QShowEvent* event) {
-    TDialogTemplateF::showEvent(event);
-    if (!m_activated)
-        Activate();
-}
-
-void TEdycjaFirmF::Activate() {
-    m_activated = true;
+void TEdycjaFirmF::Activated() {
     switch (Mode) {
     case ModeNew:
         setWindowTitle(QStringLiteral("Nowa firma"));

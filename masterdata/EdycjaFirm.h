@@ -38,17 +38,13 @@ public:
     TWupdateSQL* IBUpdateFirm = nullptr;
     TSlownikF* Slownik = nullptr;
 
-    // Fills the dictionary lists and loads the customer; runs when the window is first shown.
-    void Activate();
-
 protected:
+    // Fills the dictionary lists and loads the customer.
+    void Activated() override;
     void OkExecute() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QComboBox* dictionaryList(int tag, int maxLength, const char* name);
     QToolButton* dictionaryButton(int tag);
     bool Save();
-
-    bool m_activated = false;
 };

@@ -237,12 +237,6 @@ void TEdycjaKartotekF::BuildDodatkowe() {
     PageControl->addTab(tsDodatkowe, QStringLiteral("&Dodatkowe"));
 }
 
-void TEdycjaKartotekF::showEvent(QShowEvent* event) {
-    TDialogTemplateF::showEvent(event);
-    if (!m_activated)
-        Activate();
-}
-
 void TEdycjaKartotekF::ShowPesBox() {
     const bool automatic = PesNumberedAutomatically();
     edPes->setVisible(automatic);
@@ -275,8 +269,7 @@ void TEdycjaKartotekF::ChooseWarehouses() {
     FillWarehouses();
 }
 
-void TEdycjaKartotekF::Activate() {
-    m_activated = true;
+void TEdycjaKartotekF::Activated() {
     switch (Mode) {
     case ModeNew:
         setWindowTitle(QStringLiteral("Nowa kartoteka"));

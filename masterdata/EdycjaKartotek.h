@@ -63,9 +63,6 @@ public:
     TWIbQuery* ibqMaga = nullptr;
     TSlownikF* Slownik = nullptr;
 
-    // Fills the lists and loads the item; runs when the window is first shown.
-    void Activate();
-
     // The prices shown, and the computations the boxes run when entered or left.
     PriceLevels Prices() const;
     void SetPrices(const PriceLevels& prices);
@@ -77,8 +74,9 @@ public:
     bool PesNumberedAutomatically() const;
 
 protected:
+    // Fills the lists and loads the item.
+    void Activated() override;
     void OkExecute() override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,5 +92,4 @@ private:
     QVector<QObject*> m_netTriggers;
     QVector<QObject*> m_grossTriggers;
     QVector<QObject*> m_rateTriggers;
-    bool m_activated = false;
 };

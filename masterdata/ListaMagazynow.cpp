@@ -54,8 +54,7 @@ void TListaMagazynowF::EditRow() {
             ibqLista->Cancel();
         dm->Ibt.commitRetaining();
     } catch (const std::exception& error) {
-        ibqLista->Cancel();
-        dm->Ibt.rollbackRetaining();
+        ibqLista->CancelPendingChange();
         ShowError(QStringLiteral("Błąd zapisu: "), ErrorText(error));
     }
 }

@@ -316,8 +316,7 @@ void TSlownikF::Add() {
         IBTSlownik->commitRetaining();
         m_modified = true;
     } catch (const std::exception& error) {
-        ibqSlownik->Cancel();
-        IBTSlownik->rollbackRetaining();
+        ibqSlownik->CancelPendingChange();
         ShowError(QStringLiteral("Błąd słownika"), ErrorText(error));
     }
 }
@@ -337,8 +336,7 @@ void TSlownikF::Change() {
         IBTSlownik->commitRetaining();
         m_modified = true;
     } catch (const std::exception& error) {
-        ibqSlownik->Cancel();
-        IBTSlownik->rollbackRetaining();
+        ibqSlownik->CancelPendingChange();
         ShowError(QStringLiteral("Błąd słownika"), ErrorText(error));
     }
 }

@@ -59,15 +59,7 @@ TUzytkownikEdycjaF::TUzytkownikEdycjaF(QWidget* owner) : TDialogTemplateF(owner)
     resize(420, 200);
 }
 
-void TUzytkownikEdycjaF::showEvent(QShowEvent* event) {
-    TDialogTemplateF::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        Activate();
-    }
-}
-
-bool TUzytkownikEdycjaF::Activate() {
+void TUzytkownikEdycjaF::Activated() {
     static const char* const captions[] = {"Nowy użytkownik", "Edycja użytkownika", "Przeglądanie"};
     setWindowTitle(QString::fromUtf8(captions[std::clamp(Mode, 0, 2)]));
     const bool browse = Mode == ModeView;
@@ -90,11 +82,9 @@ bool TUzytkownikEdycjaF::Activate() {
                 q->FieldByName(QStringLiteral("ADMINISTRATOR"))->AsString() == QLatin1String("T"));
         }
         edHaslo->clear();
-        return true;
     } catch (const std::exception& error) {
         q->Close();
         ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
-        return false;
     }
 }
 

@@ -30,15 +30,11 @@ public:
     QCheckBox* chkAdministrator = nullptr;
     TWIbQuery* ibqUzytkownik = nullptr;
 
-    // What the dialog does when it is first shown: the caption of its mode and the operator's
-    // row. False when the row cannot be read (the error was shown).
-    bool Activate();
-
 protected:
+    // The caption of its mode and the operator's row (an error of reading it is shown).
+    void Activated() override;
     void OkExecute() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_activated = false;
     bool m_saved = false;
 };

@@ -98,12 +98,7 @@ void TUzytkownikListaF::Usun() {
         ibqLista->Delete();
         dm.Ibt.commitRetaining();
     } catch (const std::exception& error) {
-        if (ibqLista->Active() && ibqLista->State() != Dataset::DsState::Browse)
-            ibqLista->Cancel();
-        try {
-            dm.Ibt.rollbackRetaining();
-        } catch (const std::exception&) {
-        }
+        ibqLista->CancelPendingChange();
         ShowError(QStringLiteral("Uzytkownik nie może być usunięty"), ErrorText(error));
     }
 }

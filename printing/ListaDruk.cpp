@@ -56,8 +56,7 @@ void TListaDrukF::EditCurrent() {
         ibqLista->Post();
         dm->Ibt.commitRetaining();
     } catch (const std::exception& error) {
-        ibqLista->Cancel();
-        dm->Ibt.rollbackRetaining();
+        ibqLista->CancelPendingChange();
         ShowError(QStringLiteral("Błąd zapisu: "), ErrorText(error));
     }
 }
@@ -91,7 +90,7 @@ void TListaDrukF::Usun() {
         ibqLista->Delete();
         dm->Ibt.commitRetaining();
     } catch (const std::exception& error) {
-        dm->Ibt.rollbackRetaining();
+        ibqLista->CancelPendingChange();
         ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
         Reopen();
     }
