@@ -261,12 +261,7 @@ void TListTemplateF::showEvent(QShowEvent* event) {
 }
 
 void TListTemplateF::Activated() {
-    if (m_selectionMode) {
-        Reopen();
-        LocateId(PreselectedId());
-    } else if (!ibqLista->Active()) {
-        ibqLista->OpenWithWaitCursor();
-    }
+    ReopenAt(m_selectionMode ? PreselectedId() : 0);
     Grid->setFocus();
 }
 
@@ -295,12 +290,21 @@ void TListTemplateF::FitColumns() {
     }
 }
 
-void TListTemplateF::Reopen() {
-    const int id = ibqLista->Active() ? CurrentId() : 0;
-    ibqLista->Close();
-    ibqLista->OpenWithWaitCursor();
+bool TListTemplateF::Reopen() {
+    return ReopenAt(ibqLista->Active() ? CurrentId() : 0);
+}
+
+bool TListTemplateF::ReopenAt(int id) {
+    try {
+        ibqLista->Close();
+        ibqLista->OpenWithWaitCursor();
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
+        return false;
+    }
     if (id != 0)
         LocateId(id);
+    return true;
 }
 
 bool TListTemplateF::LocateId(int id) {
@@ -344,9 +348,10 @@ void TListTemplateF::Sort() {
     ibqLista->SetSql(lines);
     try {
         ibqLista->OpenWithWaitCursor();
-    } catch (...) {
+    } catch (const std::exception& error) {
         ibqLista->EnableControls();
-        throw;
+        ShowError(ErrorText(error));
+        return;
     }
     ibqLista->EnableControls();
     const int newColumn = DSQLista->columnOf(ibqLista->FindField(fieldName));

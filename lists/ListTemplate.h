@@ -75,8 +75,11 @@ public:
     void SetSelectionMode(bool on);
     bool SelectionMode() const { return m_selectionMode; }
 
-    // Runs the query again and keeps the cursor where it was (by id when possible).
-    void Reopen();
+    // Runs the query again and keeps the cursor where it was (by id when possible), or moves
+    // it to the row of `id` (the first row for 0). A failure is shown as "Błąd zapytania SQL: "
+    // with the server's message; false then.
+    bool Reopen();
+    bool ReopenAt(int id);
     // Moves the cursor to the row of this id (field ID unless IdFieldName says otherwise).
     bool LocateId(int id);
     int CurrentId() const;

@@ -116,30 +116,6 @@ void TListaFirmF::StoreChosenId(int id) {
     TDM::instance()->CurrentDoc.ListCustomerId = id;
 }
 
-void TListaFirmF::Activated() {
-    try {
-        ibqLista->Close();
-        ibqLista->OpenWithWaitCursor();
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
-    }
-    if (SelectionMode())
-        LocateId(PreselectedId());
-    UpdateActions();
-    Grid->setFocus();
-}
-
-void TListaFirmF::ReopenAt(int id) {
-    try {
-        ibqLista->Close();
-        ibqLista->OpenWithWaitCursor();
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
-        return;
-    }
-    LocateId(id);
-}
-
 void TListaFirmF::Add() {
     TDM* dm = TDM::instance();
     TEdycjaFirmF editor(this);

@@ -29,11 +29,9 @@ public:
     static QString ImportFilePath();
 
 protected:
-    void Activated() override;
     int PreselectedId() const override;
     void StoreChosenId(int id) override;
 
 private:
-    void ReopenAt(int id);
     void UpdateActions();
 };

@@ -34,16 +34,6 @@ TListaMagazynowF::TListaMagazynowF(QWidget* owner) : TListTemplateF(owner) {
     SetHandler(actUsun, [this] { Remove(); });
 }
 
-void TListaMagazynowF::Activated() {
-    try {
-        ibqLista->Close();
-        ibqLista->OpenWithWaitCursor();
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
-    }
-    Grid->setFocus();
-}
-
 void TListaMagazynowF::EditRow() {
     TDM* dm = TDM::instance();
     try {

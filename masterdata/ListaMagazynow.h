@@ -14,9 +14,6 @@ public:
     void Change();
     void Remove();
 
-protected:
-    void Activated() override;
-
 private:
     void EditRow();
 };

@@ -54,21 +54,10 @@ bool TUzytkownikListaF::Open(QWidget* owner) {
     return true;
 }
 
-void TUzytkownikListaF::Activated() {
-    try {
-        Reopen();
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
-    }
-    Grid->setFocus();
-}
-
 void TUzytkownikListaF::Edit(int mode, int id) {
     const int saved = TUzytkownikEdycjaF::Run(this, mode, id);
     // The editor committed (or not); either way the list shows what the database holds now.
-    Activated();
-    if (saved > 0)
-        LocateId(saved);
+    ReopenAt(saved);
 }
 
 void TUzytkownikListaF::Dopisz() {

@@ -20,10 +20,6 @@ public:
     void Popraw();
     void Usun();
 
-protected:
-    // Loaded again whenever the list becomes active.
-    void Activated() override;
-
 private:
     void Edit(int mode, int id);
 };

@@ -30,12 +30,6 @@ TListaDrukF::TListaDrukF(QWidget* owner) : TListTemplateF(owner) {
     SetHandler(actUsun, [this] { Usun(); });
 }
 
-void TListaDrukF::Activated() {
-    Reopen();
-    if (SelectionMode())
-        LocateId(TemplateId);
-}
-
 void TListaDrukF::EditCurrent() {
     TEdycjaDrukF editor(this);
     editor.edNazwa->setText(ibqLista->FieldByName(QStringLiteral("CAPTION"))->AsString());
@@ -73,8 +67,7 @@ void TListaDrukF::Popraw() {
     const int id = CurrentId();
     ibqLista->Edit();
     EditCurrent();
-    Reopen();
-    LocateId(id);
+    ReopenAt(id);
 }
 
 void TListaDrukF::Usun() {

@@ -17,7 +17,6 @@ public:
     void Usun();
 
 protected:
-    void Activated() override;
     int PreselectedId() const override { return TemplateId; }
     void StoreChosenId(int id) override { TemplateId = id; }
 
