@@ -26,10 +26,10 @@ QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength) {
     return edit;
 }
 
-const char* const Columns[] = {"ID",          "SYMBOL",   "NAZWA",   "NAZWA_CD",   "NIP",
-                               "TERMIN",      "RABAT",    "LIMIT",   "KOD",        "ULICA",
-                               "MIEJSCOWOSC", "FORMAPL",  "ODBIERA", "PLATNIKVAT", "TYPCENY",
-                               "E_MAIL",      "RACHUNEK", "RODZAJ"};
+const QStringList Columns = {"ID",          "SYMBOL",   "NAZWA",   "NAZWA_CD",   "NIP",
+                             "TERMIN",      "RABAT",    "LIMIT",   "KOD",        "ULICA",
+                             "MIEJSCOWOSC", "FORMAPL",  "ODBIERA", "PLATNIKVAT", "TYPCENY",
+                             "E_MAIL",      "RACHUNEK", "RODZAJ"};
 
 } // namespace
 
@@ -41,21 +41,7 @@ TEdycjaFirmF::TEdycjaFirmF(QWidget* owner) : TDialogTemplateF(owner) {
     ibqFirm->AddSqlLine(QStringLiteral("select * from km_firm where id=:id"));
     IBUpdateFirm = new TWupdateSQL(this);
     IBUpdateFirm->setObjectName(QStringLiteral("IBUpdateFirm"));
-    QStringList names, params, sets;
-    for (const char* column : Columns) {
-        const QString name = QString::fromLatin1(column);
-        names << name;
-        params << QLatin1Char(':') + name;
-        sets << QStringLiteral("  %1 = :%1").arg(name);
-    }
-    IBUpdateFirm->InsertSQL = {
-        QStringLiteral("insert into km_firm"),
-        QStringLiteral("  (") + names.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        QStringLiteral("values"),
-        QStringLiteral("  (") + params.join(QStringLiteral(", ")) + QLatin1Char(')')};
-    IBUpdateFirm->ModifySQL = {QStringLiteral("update km_firm"), QStringLiteral("set"),
-                               sets.join(QStringLiteral(",\n")), QStringLiteral("where"),
-                               QStringLiteral("  ID = :OLD_ID")};
+    IBUpdateFirm->SetTableStatements(QStringLiteral("km_firm"), Columns);
     ibqFirm->SetUpdateObject(IBUpdateFirm);
 
     Slownik = new TSlownikF(this);

@@ -29,12 +29,12 @@ namespace {
 
 // Every column the editor writes; STAN, MARZA and ZMVAT only when the item is new (an
 // existing item keeps the stock level the database tracks and the values it was loaded with).
-const char* const InsertColumns[] = {
+const QStringList InsertColumns = {
     "ID",     "KMMAGA_ID", "SYMBOL", "NAZWA",    "RODZAJ", "JM",      "VAT",
     "VATZW",  "VATNP",     "VATOO",  "ZMVAT",    "CENAN1", "CENAB1",  "CENAN2",
     "CENAB2", "CENAN3",    "CENAB3", "CENANMIN", "MARZA",  "CENAZAK", "CENAZAKWAL",
     "STAN",   "BARKOD",    "PKWIU",  "PES",      "OPIS",   "UKRYJ"};
-const char* const ModifyColumns[] = {
+const QStringList ModifyColumns = {
     "ID",       "KMMAGA_ID", "SYMBOL",     "NAZWA",  "RODZAJ", "JM",     "VAT",    "VATZW",
     "VATNP",    "VATOO",     "CENAN1",     "CENAB1", "CENAN2", "CENAB2", "CENAN3", "CENAB3",
     "CENANMIN", "CENAZAK",   "CENAZAKWAL", "BARKOD", "PKWIU",  "PES",    "OPIS",   "UKRYJ"};
@@ -71,21 +71,7 @@ TEdycjaKartotekF::TEdycjaKartotekF(QWidget* owner) : TDialogTemplateF(owner) {
     ibqKart->AddSqlLine(QStringLiteral("where id=:id"));
     IBUpdateKart = new TWupdateSQL(this);
     IBUpdateKart->setObjectName(QStringLiteral("IBUpdateKart"));
-    QStringList names, params, sets;
-    for (const char* column : InsertColumns) {
-        names << QString::fromLatin1(column);
-        params << QStringLiteral(":") + QString::fromLatin1(column);
-    }
-    for (const char* column : ModifyColumns)
-        sets << QStringLiteral("  %1 = :%1").arg(QString::fromLatin1(column));
-    IBUpdateKart->InsertSQL = {
-        QStringLiteral("insert into km_kart"),
-        QStringLiteral("  (") + names.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        QStringLiteral("values"),
-        QStringLiteral("  (") + params.join(QStringLiteral(", ")) + QLatin1Char(')')};
-    IBUpdateKart->ModifySQL = {QStringLiteral("update km_kart"), QStringLiteral("set"),
-                               sets.join(QStringLiteral(",\n")), QStringLiteral("where"),
-                               QStringLiteral("  ID = :OLD_ID")};
+    IBUpdateKart->SetTableStatements(QStringLiteral("km_kart"), InsertColumns, ModifyColumns);
     ibqKart->SetUpdateObject(IBUpdateKart);
 
     ibqMaga = dm->NewQuery(this, QStringLiteral("ibqMaga"));

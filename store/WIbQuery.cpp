@@ -29,6 +29,21 @@ FieldType fieldTypeOf(fb::ColumnType type) {
 
 } // namespace
 
+void TWupdateSQL::SetTableStatements(const QString& table, const QStringList& insertColumns,
+                                     const QStringList& modifyColumns) {
+    QStringList params;
+    for (const QString& column : insertColumns)
+        params << QLatin1Char(':') + column;
+    QStringList sets;
+    for (const QString& column : modifyColumns.isEmpty() ? insertColumns : modifyColumns)
+        sets << QStringLiteral("  %1 = :%1").arg(column);
+    InsertSQL = {QStringLiteral("insert into ") + table,
+                 QStringLiteral("  (") + insertColumns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                 QStringLiteral("values"), QStringLiteral("  (") + params.join(QStringLiteral(", ")) + QLatin1Char(')')};
+    ModifySQL = {QStringLiteral("update ") + table, QStringLiteral("set"), sets.join(QStringLiteral(",\n")),
+                 QStringLiteral("where"), QStringLiteral("  ID = :OLD_ID")};
+}
+
 TWIbQuery::TWIbQuery(fb::Connection& connection, fb::Transaction& transaction, QObject* parent)
     : Dataset(parent), m_connection(connection), m_transaction(transaction) {}
 

@@ -17,6 +17,11 @@ public:
     QStringList ModifySQL;
     QStringList DeleteSQL;
     QStringList RefreshSQL;
+
+    // The insert of `insertColumns` and the update of `modifyColumns` (the same columns when
+    // empty) of `table`, keyed by ID, every value a parameter named like its column.
+    void SetTableStatements(const QString& table, const QStringList& insertColumns,
+                            const QStringList& modifyColumns = {});
 };
 
 // The query of every window and report: a statement kept as lines, named parameters, and the
