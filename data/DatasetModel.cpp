@@ -93,11 +93,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: {
         const QString text = field->DisplayTextOf(value);
-        if (text == QLatin1String("T") || text == QLatin1String("N"))
+        if (m_marksShown && (text == QLatin1String("T") || text == QLatin1String("N")))
             return QString();
         return text;
     }
     case MarkRole: {
+        if (!m_marksShown)
+            return NoMark;
         const QString text = field->DisplayTextOf(value);
         if (text == QLatin1String("T"))
             return YesMark;

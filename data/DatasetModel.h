@@ -24,6 +24,9 @@ public:
     int columnOf(const Field* field) const;
     // Re-reads which fields are visible (after a window changed their settings).
     void refreshColumns();
+    // Lists of plain texts (a dictionary) show "T" and "N" as the letters they are.
+    void setMarksShown(bool shown) { m_marksShown = shown; }
+
     // The column whose title stands out (white on the window colour of the others); -1 none.
     void setHighlightedColumn(int column);
     int highlightedColumn() const { return m_highlighted; }
@@ -49,6 +52,7 @@ private:
     bool m_busy = false;
     bool m_removing = false;
     int m_highlighted = -1;
+    bool m_marksShown = true;
     QVector<int> m_columns;  // field index per column
     int m_rows = 0;
 };

@@ -1,8 +1,10 @@
 #include "lists/ListTemplate.h"
 
 #include "data/DatasetModel.h"
+#include "lists/GridLink.h"
 #include "lists/GridSearch.h"
 #include "lists/MarkDelegate.h"
+#include "lists/NamedAction.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
 
@@ -27,16 +29,12 @@ namespace {
 
 QPointer<QMainWindow> g_mainWindow;
 
-QAction* makeAction(QObject* owner, const char* name, const QString& caption, const QString& hint,
+// The base's actions stay disabled until a derived window gives them a handler.
+QAction* makeAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     const QString& category, const QList<QKeySequence>& keys) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
+    QAction* action = NewAction(owner, name, caption, keys, hint);
     action->setProperty("category", category);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setEnabled(false);  // no handler yet
+    action->setEnabled(false);
     return action;
 }
 
@@ -63,13 +61,8 @@ TListTemplateF::TListTemplateF(QWidget* owner) : QDialog(owner) {
     BuildLayout();
     KeyTimer->start();
 
-    connect(ibqLista, &Dataset::CurrentChanged, this, &TListTemplateF::SyncGridToDataset);
-    connect(ibqLista, &Dataset::DatasetReset, this, [this] {
-        FitColumns();
-        SyncGridToDataset(ibqLista->CurrentRow());
-    });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex&) { SyncDatasetToGrid(); });
+    connect(ibqLista, &Dataset::DatasetReset, this, &TListTemplateF::FitColumns);
+    new GridLink(Grid, DSQLista);
     connect(Grid, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Choose(); });
 }
 
@@ -89,7 +82,6 @@ void TListTemplateF::BuildActions() {
                          {QKeySequence(Qt::Key_F5)});
     actEnter = makeAction(this, "actEnter", "Wybierz", "Wybierz", "Lista",
                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    addActions({actDopisz, actPopraw, actUsun, actZamknij, actSzukaj, actSzukajCd, actSort, actEnter});
 
     SetHandler(actZamknij, [this] { reject(); });
     SetHandler(actSzukaj, [this] { Search(true); });
@@ -362,32 +354,6 @@ void TListTemplateF::Sort() {
 
 void TListTemplateF::Search(bool fromFirstRow) {
     SearchInGrid(Grid, fromFirstRow);
-}
-
-void TListTemplateF::SyncGridToDataset(int row) {
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 0;
-    while (row >= DSQLista->rowCount() && DSQLista->canFetchMore({}))
-        DSQLista->fetchMore({});
-    if (row >= 0 && row < DSQLista->rowCount()) {
-        const QModelIndex index = DSQLista->index(row, std::min(column, std::max(0, DSQLista->columnCount() - 1)));
-        Grid->setCurrentIndex(index);
-        Grid->scrollTo(index);
-    }
-    m_syncing = false;
-}
-
-void TListTemplateF::SyncDatasetToGrid() {
-    if (m_syncing || !ibqLista->Active() || ibqLista->State() != Dataset::DsState::Browse)
-        return;
-    const QModelIndex index = Grid->currentIndex();
-    if (!index.isValid() || index.row() == ibqLista->CurrentRow())
-        return;
-    m_syncing = true;
-    ibqLista->SetCurrentRow(index.row());
-    m_syncing = false;
 }
 
 bool TListTemplateF::eventFilter(QObject* watched, QEvent* event) {

@@ -120,13 +120,10 @@ private:
     void BuildLayout();
     void PlaceOverMainWindow();
     void FitColumns();
-    void SyncGridToDataset(int row);
-    void SyncDatasetToGrid();
     void ShowQuickFind(bool show);
     void EndQuickSearch();
 
     QString m_sortDirection;
     bool m_selectionMode = false;
     bool m_activated = false;
-    bool m_syncing = false;
 };

@@ -1,5 +1,7 @@
 #include "masterdata/ListaKartotek.h"
 
+#include "lists/NamedAction.h"
+
 #include "data/DatasetModel.h"
 #include "masterdata/EdycjaKartotek.h"
 #include "masterdata/FZmianaStVat.h"
@@ -58,22 +60,6 @@ QString selectLine() {
     return QStringLiteral("select ") + TListTemplateF::ColumnNames(Columns) + QStringLiteral(" from km_kart");
 }
 
-QAction* newAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                   const QKeySequence& key = {}) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-    owner->addAction(action);
-    return action;
-}
-
 } // namespace
 
 TListaKartotekF::TListaKartotekF(QWidget* owner) : TListTemplateF(owner) {
@@ -99,17 +85,15 @@ TListaKartotekF::TListaKartotekF(QWidget* owner) : TListTemplateF(owner) {
     actEnter->setToolTip(QStringLiteral("Wybierz kartotekę"));
     actEnter->setStatusTip(QStringLiteral("Wybierz kartotekę"));
 
-    actKopiuj = newAction(this, "actKopiuj", QStringLiteral("Kopiuj"),
-                          QStringLiteral("Kopiuj kartotekę"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    actWklej = newAction(this, "actWklej", QStringLiteral("actWklej"),
-                         QStringLiteral("Wklej kartotekę"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    actUkryte = newAction(this, "actUkryte", QStringLiteral("Pokaż kartoteki ukryte"), {});
+    actKopiuj = NewAction(this, "actKopiuj", QStringLiteral("Kopiuj"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+                          QStringLiteral("Kopiuj kartotekę"));
+    actWklej = NewAction(this, "actWklej", QStringLiteral("actWklej"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+                         QStringLiteral("Wklej kartotekę"));
+    actUkryte = NewAction(this, "actUkryte", QStringLiteral("Pokaż kartoteki ukryte"));
     actUkryte->setCheckable(true);
-    actMagazyn = newAction(this, "actMagazyn", QStringLiteral("Magazyn"), {},
-                           QKeySequence(Qt::CTRL | Qt::Key_M));
-    actVat =
-        newAction(this, "actVat", QStringLiteral("Aktualizacja cennika wg nowych stawek VAT"), {});
-    actImport = newAction(this, "actImport", QStringLiteral("Import"), {});
+    actMagazyn = NewAction(this, "actMagazyn", QStringLiteral("Magazyn"), {QKeySequence(Qt::CTRL | Qt::Key_M)});
+    actVat = NewAction(this, "actVat", QStringLiteral("Aktualizacja cennika wg nowych stawek VAT"));
+    actImport = NewAction(this, "actImport", QStringLiteral("Import"));
     connect(actKopiuj, &QAction::triggered, this, &TListaKartotekF::Copy);
     connect(actWklej, &QAction::triggered, this, &TListaKartotekF::Paste);
     connect(actUkryte, &QAction::triggered, this, &TListaKartotekF::ToggleHidden);

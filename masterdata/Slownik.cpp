@@ -1,5 +1,8 @@
 #include "masterdata/Slownik.h"
 
+#include "lists/GridLink.h"
+#include "lists/NamedAction.h"
+
 #include "data/DatasetModel.h"
 #include "lists/GridSearch.h"
 #include "masterdata/MasterRules.h"
@@ -19,32 +22,6 @@
 namespace {
 
 const char* const TagProperty = "tag";
-
-// Dictionary entries are plain texts: an entry "T" is a text, not a yes/no mark.
-class PlainTextModel : public DatasetModel {
-public:
-    using DatasetModel::DatasetModel;
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != MarkRole)
-            return DatasetModel::data(index, role);
-        if (role == MarkRole)
-            return NoMark;
-        Field* field = fieldAt(index.column());
-        if (!field || !dataset())
-            return {};
-        return field->DisplayTextOf(dataset()->ValueAt(index.row(), field->Index()));
-    }
-};
-
-QAction* makeAction(QWidget* owner, const char* name, const QString& caption,
-                    const QList<QKeySequence>& keys) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(action);
-    return action;
-}
 
 // The longest text a list takes; a list without a maximum takes what the table column holds.
 int maxLengthOf(const QComboBox* list) {
@@ -118,18 +95,18 @@ TSlownikF::TSlownikF(QWidget* owner) : QDialog(owner) {
     ibq->SetName(QStringLiteral("ibq"));
 
     actZamknij =
-        makeAction(this, "actZamknij", QStringLiteral("Zamknij"), {QKeySequence(Qt::Key_Escape)});
+        NewAction(this, "actZamknij", QStringLiteral("Zamknij"), {QKeySequence(Qt::Key_Escape)});
     actDopisz =
-        makeAction(this, "actDopisz", QStringLiteral("Dopisz"), {QKeySequence(Qt::Key_Insert)});
-    actPopraw = makeAction(
+        NewAction(this, "actDopisz", QStringLiteral("Dopisz"), {QKeySequence(Qt::Key_Insert)});
+    actPopraw = NewAction(
         this, "actPopraw", QStringLiteral("Popraw"),
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    actUsun = makeAction(this, "actUsun", QStringLiteral("Usuń"), {QKeySequence(Qt::Key_Delete)});
-    actSzukaj = makeAction(this, "actSzukaj", QStringLiteral("Szukaj"),
+    actUsun = NewAction(this, "actUsun", QStringLiteral("Usuń"), {QKeySequence(Qt::Key_Delete)});
+    actSzukaj = NewAction(this, "actSzukaj", QStringLiteral("Szukaj"),
                            {QKeySequence(Qt::CTRL | Qt::Key_F)});
     actSzukajDalej =
-        makeAction(this, "actSzukajDalej", QStringLiteral("Szukaj cd"), {QKeySequence(Qt::Key_F3)});
-    actWybierz = makeAction(this, "actWybierz", QStringLiteral("Wybierz"),
+        NewAction(this, "actSzukajDalej", QStringLiteral("Szukaj cd"), {QKeySequence(Qt::Key_F3)});
+    actWybierz = NewAction(this, "actWybierz", QStringLiteral("Wybierz"),
                             {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(actZamknij, &QAction::triggered, this, &QDialog::reject);
     connect(actDopisz, &QAction::triggered, this, &TSlownikF::Add);
@@ -166,7 +143,8 @@ TSlownikF::TSlownikF(QWidget* owner) : QDialog(owner) {
     ToolBar->addSeparator();
     ToolBar->addAction(actWybierz);
 
-    DSSlownik = new PlainTextModel(ibqSlownik, this);
+    DSSlownik = new DatasetModel(ibqSlownik, this);
+    DSSlownik->setMarksShown(false);
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setModel(DSSlownik);
@@ -175,19 +153,7 @@ TSlownikF::TSlownikF(QWidget* owner) : QDialog(owner) {
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setStretchLastSection(true);
     connect(Grid, &QTableView::doubleClicked, actWybierz, &QAction::trigger);
-    // The grid follows the dataset's cursor and the dataset the grid's.
-    connect(ibqSlownik, &Dataset::CurrentChanged, this, [this](int row) {
-        if (row >= 0 && row < DSSlownik->rowCount())
-            Grid->setCurrentIndex(
-                DSSlownik->index(row, std::max(0, Grid->currentIndex().column())));
-    });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index, const QModelIndex&) {
-                if (index.isValid() && ibqSlownik->Active() &&
-                    ibqSlownik->State() == Dataset::DsState::Browse &&
-                    index.row() != ibqSlownik->CurrentRow())
-                    ibqSlownik->SetCurrentRow(index.row());
-            });
+    new GridLink(Grid, DSSlownik);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,41 @@
+#include "lists/GridLink.h"
+
+#include "data/DatasetModel.h"
+
+#include <QTableView>
+
+GridLink::GridLink(QTableView* grid, DatasetModel* model) : QObject(grid), m_grid(grid), m_model(model) {
+    Dataset* ds = model->dataset();
+    connect(ds, &Dataset::CurrentChanged, this, &GridLink::ShowRow);
+    connect(ds, &Dataset::DatasetReset, this, [this, ds] { ShowRow(ds->CurrentRow()); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) { FollowGrid(); });
+}
+
+void GridLink::ShowRow(int row) {
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0;
+    while (row >= m_model->rowCount() && m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index =
+            m_model->index(row, std::min(column, std::max(0, m_model->columnCount() - 1)));
+        m_grid->setCurrentIndex(index);
+        m_grid->scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void GridLink::FollowGrid() {
+    Dataset* ds = m_model->dataset();
+    if (m_syncing || !ds || !ds->Active() || ds->State() != Dataset::DsState::Browse)
+        return;
+    const QModelIndex index = m_grid->currentIndex();
+    if (!index.isValid() || index.row() == ds->CurrentRow())
+        return;
+    m_syncing = true;
+    ds->SetCurrentRow(index.row());
+    m_syncing = false;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class DatasetModel;
+class QTableView;
+
+// Keeps a grid's current row and its dataset's cursor together, both ways: moving in the grid
+// moves the cursor, and a cursor moved by code (locate, search, reopening) shows in the grid,
+// with the rows the grid has not shown yet brought in first.
+class GridLink : public QObject {
+    Q_OBJECT
+public:
+    GridLink(QTableView* grid, DatasetModel* model);
+
+    // Shows the dataset's row in the grid, keeping the selected column.
+    void ShowRow(int row);
+
+private:
+    void FollowGrid();
+
+    QTableView* m_grid;
+    DatasetModel* m_model;
+    bool m_syncing = false;
+};

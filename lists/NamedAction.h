@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+
+// An action of a window as the program names them: objectName, caption, hint, and shortcuts
+// that work anywhere in the window. It is added to the window.
+QAction* NewAction(QWidget* owner, const char* name, const QString& caption,
+                   const QList<QKeySequence>& keys = {}, const QString& hint = {});
