@@ -1,6 +1,6 @@
 #include "masterdata/CustomerImport.h"
 
-#include "masterdata/Mazovia.h"
+#include "data/CodePages.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "masterdata/TextExport.h"
 
 #include "data/Dataset.h"
-#include "masterdata/Mazovia.h"
+#include "data/CodePages.h"
 
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #include "printing/EdycjaDruk.h"
 
+#include "data/CodePages.h"
+
 #include "ui/Interaction.h"
 
 #include <QAction>
@@ -61,8 +63,7 @@ bool TEdycjaDrukF::LoadFile(const QString& path) {
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         // Templates written on the old system are Windows-1250 text.
-        QStringDecoder cp1250("windows-1250");
-        text = cp1250.decode(bytes);
+        text = FromWin1250(bytes);
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->setPlainText(text);

@@ -1,7 +1,6 @@
 #include "printing/PolishLetters.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "data/CodePages.h"
 
 #include <array>
 
@@ -14,21 +13,20 @@ struct Letter {
     const char* brak;
     const char* emulacja;
     unsigned char latin2;
-    unsigned char mazovia;
 };
 
 // Ó in the emulation mode is the one letter printers already have: code 0xA2 (ó of code page
 // 437) stands for both cases.
 constexpr Letter kLetters[] = {
-    {0xA5, "A", "A\x08,", 0xA4, 0x8F}, {0xB9, "a", "a\x08,", 0xA5, 0x86},
-    {0xC6, "C", "C\x08'", 0x8F, 0x95}, {0xE6, "c", "c\x08'", 0x86, 0x8D},
-    {0xCA, "E", "E\x08,", 0xA8, 0x90}, {0xEA, "e", "e\x08,", 0xA9, 0x91},
-    {0xA3, "L", "L\x08/", 0x9D, 0x9C}, {0xB3, "l", "l\x08/", 0x88, 0x92},
-    {0xD1, "N", "N\x08'", 0xE3, 0xA5}, {0xF1, "n", "n\x08'", 0xE4, 0xA4},
-    {0xD3, "O", "\xA2", 0xE0, 0xA3},   {0xF3, "o", "\xA2", 0xA2, 0xA2},
-    {0x8C, "S", "S\x08'", 0x97, 0x98}, {0x9C, "s", "s\x08'", 0x98, 0x9E},
-    {0x8F, "Z", "Z\x08'", 0x8D, 0xA0}, {0x9F, "z", "z\x08'", 0xAB, 0xA6},
-    {0xAF, "Z", "Z\x08-", 0xBD, 0xA1}, {0xBF, "z", "z\x08'", 0xBE, 0xA7},
+    {0xA5, "A", "A\x08,", 0xA4}, {0xB9, "a", "a\x08,", 0xA5},
+    {0xC6, "C", "C\x08'", 0x8F}, {0xE6, "c", "c\x08'", 0x86},
+    {0xCA, "E", "E\x08,", 0xA8}, {0xEA, "e", "e\x08,", 0xA9},
+    {0xA3, "L", "L\x08/", 0x9D}, {0xB3, "l", "l\x08/", 0x88},
+    {0xD1, "N", "N\x08'", 0xE3}, {0xF1, "n", "n\x08'", 0xE4},
+    {0xD3, "O", "\xA2", 0xE0},   {0xF3, "o", "\xA2", 0xA2},
+    {0x8C, "S", "S\x08'", 0x97}, {0x9C, "s", "s\x08'", 0x98},
+    {0x8F, "Z", "Z\x08'", 0x8D}, {0x9F, "z", "z\x08'", 0xAB},
+    {0xAF, "Z", "Z\x08-", 0xBD}, {0xBF, "z", "z\x08'", 0xBE},
 };
 
 using Table = std::array<QByteArray, 256>;
@@ -46,9 +44,6 @@ Table makeTable(int mode) {
         case Latin2:
             out = QByteArray(1, static_cast<char>(letter.latin2));
             break;
-        case Mazovia:
-            out = QByteArray(1, static_cast<char>(letter.mazovia));
-            break;
         default:
             out = QByteArray(letter.emulacja);
             break;
@@ -61,14 +56,11 @@ const Table& tableFor(int mode) {
     static const Table brak = makeTable(Brak);
     static const Table emulacja = makeTable(Emulacja);
     static const Table latin2 = makeTable(Latin2);
-    static const Table mazovia = makeTable(Mazovia);
     switch (mode) {
     case Brak:
         return brak;
     case Latin2:
         return latin2;
-    case Mazovia:
-        return mazovia;
     default:
         return emulacja;
     }
@@ -76,19 +68,11 @@ const Table& tableFor(int mode) {
 
 } // namespace
 
-QByteArray toWindows1250(const QString& text) {
-    QStringEncoder encoder("windows-1250");
-    return encoder.encode(text);
-}
-
-QString fromWindows1250(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1250");
-    return decoder.decode(bytes);
-}
-
 QByteArray convertPolishLetters(const QByteArray& windows1250, int mode) {
     if (mode == Windows1250)
         return windows1250;
+    if (mode == Mazovia)
+        return Win1250ToMazovia(windows1250);
     const Table& table = tableFor(mode);
     QByteArray out;
     out.reserve(windows1250.size() + windows1250.size() / 4);
@@ -98,7 +82,7 @@ QByteArray convertPolishLetters(const QByteArray& windows1250, int mode) {
 }
 
 QString plainLetters(const QString& text) {
-    return fromWindows1250(convertPolishLetters(toWindows1250(text), Brak));
+    return FromWin1250(convertPolishLetters(ToWin1250(text), Brak));
 }
 
 } // namespace printing

@@ -10,8 +10,6 @@ namespace printing {
 // 852 ("Latin2"), 3 Mazovia ("Mazovia"), 4 unchanged ("Windows1250"); other modes act as 1.
 enum PolishLettersMode { Brak = 0, Emulacja = 1, Latin2 = 2, Mazovia = 3, Windows1250 = 4 };
 
-QByteArray toWindows1250(const QString& text);
-QString fromWindows1250(const QByteArray& bytes);
 QByteArray convertPolishLetters(const QByteArray& windows1250, int mode);
 // The text with its Polish letters reduced to plain ones.
 QString plainLetters(const QString& text);

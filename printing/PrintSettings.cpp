@@ -1,5 +1,7 @@
 #include "printing/PrintSettings.h"
 
+#include "data/CodePages.h"
+
 #include "printing/Druk.h"
 #include "printing/PolishLetters.h"
 #include "store/dm1.h"
@@ -21,7 +23,7 @@ qint32 getInt(const QByteArray& record, int offset) {
 
 // A short string: a length byte, then up to 100 characters in Windows-1250.
 void putShortString(QByteArray& record, int offset, const QString& text) {
-    const QByteArray bytes = printing::toWindows1250(text).left(100);
+    const QByteArray bytes = ToWin1250(text).left(100);
     record[offset] = static_cast<char>(bytes.size());
     for (int i = 0; i < bytes.size(); ++i)
         record[offset + 1 + i] = bytes[i];
@@ -29,7 +31,7 @@ void putShortString(QByteArray& record, int offset, const QString& text) {
 
 QString getShortString(const QByteArray& record, int offset) {
     const int length = std::min(100, static_cast<int>(static_cast<unsigned char>(record[offset])));
-    return printing::fromWindows1250(record.mid(offset + 1, length));
+    return FromWin1250(record.mid(offset + 1, length));
 }
 
 } // namespace

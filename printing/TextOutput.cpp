@@ -1,5 +1,6 @@
 // The bytes of one text-kind pass: tags become printer control sequences, page numbers are
 // filled, Polish letters converted and pages ejected; lines end with CR LF.
+#include "data/CodePages.h"
 #include "printing/Druk.h"
 
 #include "printing/PolishLetters.h"
@@ -66,7 +67,7 @@ QByteArray TDrukR::TextOutput(int destination) const {
         const printing::OutputLine parsed = printing::outputLine(line, Znaki);
         if (parsed.text.isEmpty() && parsed.size == 0 && !parsed.feed)
             continue;
-        QByteArray bytes = printing::toWindows1250(
+        QByteArray bytes = ToWin1250(
             printing::fillPageNumbers(parsed.text, currentPage, PagesComposed));
         if (!screen) {
             bytes.prepend(prefixes[parsed.size]);

@@ -1,5 +1,7 @@
 #include "printing/slownie.h"
 
+#include "data/CodePages.h"
+
 #include "printing/PolishLetters.h"
 
 #include <cmath>
@@ -167,7 +169,7 @@ QString KeepAllowedCharacters(const QString& text) {
 }
 
 QByteArray UpperPolishToLatin2(const QString& text) {
-    QByteArray bytes = printing::toWindows1250(text);
+    QByteArray bytes = ToWin1250(text);
     for (char& c : bytes) {
         switch (static_cast<unsigned char>(c)) {
         case 0x8C: c = static_cast<char>(0x97); break;

@@ -1,6 +1,7 @@
 // tavo-print: composes a print template with variables and CSV datasets and writes the bytes the
 // program would write to a file (or, with --screen, for the screen), so that a template can be
 // tried without the program and without a printer.
+#include "data/CodePages.h"
 #include "data/Formats.h"
 #include "data/MemoryDataset.h"
 #include "printing/Druk.h"
@@ -243,7 +244,7 @@ int main(int argc, char* argv[]) {
         QFile input(templatePath);
         if (!input.open(QIODevice::ReadOnly))
             throw Failure(QStringLiteral("nie można otworzyć %1: %2").arg(templatePath, input.errorString()));
-        engine.Template = printing::splitLines(printing::fromWindows1250(input.readAll()));
+        engine.Template = printing::splitLines(FromWin1250(input.readAll()));
         engine.Compose();
         const QByteArray bytes =
             engine.TextOutput(screen ? PrintDestination::Screen : PrintDestination::File);

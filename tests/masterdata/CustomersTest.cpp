@@ -4,7 +4,7 @@
 #include "data/DatasetModel.h"
 #include "masterdata/EdycjaFirm.h"
 #include "masterdata/ListaFirm.h"
-#include "masterdata/Mazovia.h"
+#include "data/CodePages.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "data/MemoryDataset.h"
 #include "masterdata/CustomerImport.h"
 #include "masterdata/MasterRules.h"
-#include "masterdata/Mazovia.h"
+#include "data/CodePages.h"
 #include "masterdata/Prices.h"
 #include "masterdata/TextExport.h"
 

@@ -2,6 +2,8 @@
 // with the lines and bytes written out by hand in data/faktura_vat.lines and .bytes.
 #include "PrintTestSupport.h"
 
+#include "data/CodePages.h"
+
 #include "printing/PolishLetters.h"
 #include "printing/slownie.h"
 
@@ -82,7 +84,7 @@ TEST(FakturaVat, ComposesTheExpectedLines) {
     engine.PolishLetters = 4;
     engine.RegisterDataSet(items.get());
     engine.RegisterDataSet(vat.get());
-    engine.Template = printing::splitLines(printing::fromWindows1250(readData("faktura_vat.txt")).trimmed());
+    engine.Template = printing::splitLines(FromWin1250(readData("faktura_vat.txt")).trimmed());
     ASSERT_EQ(engine.Template.size(), 51);
     engine.Compose();
 

@@ -1,6 +1,8 @@
 // Output: control sequences, page range, page numbers, Polish letters and the destinations.
 #include "PrintTestSupport.h"
 
+#include "data/CodePages.h"
+
 #include "printing/PolishLetters.h"
 #include "printing/TextOutput.h"
 #include "tests/support/ScriptedPerson.h"
@@ -95,7 +97,7 @@ TEST(Output, ScreenHasNoControlBytesButConvertsLetters) {
 
 TEST(Output, PolishLettersInEveryMode) {
     const QString letters = QStringLiteral("ĄąĆćĘęŁłŃńÓóŚśŹźŻż");
-    const QByteArray input = printing::toWindows1250(letters);
+    const QByteArray input = ToWin1250(letters);
     ASSERT_EQ(input, bytes("\xA5\xB9\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\x8C\x9C\x8F\x9F\xAF\xBF"));
     struct Case {
         int mode;

@@ -11,7 +11,7 @@ mkdir -p "$work/corpus"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -fPIC -DQT_NO_KEYWORDS -I"$src" \
     $(pkg-config --cflags Qt6Core) \
     "$src/tests/masterdata/fuzz/AdresaciFuzzer.cpp" "$src/masterdata/CustomerImport.cpp" \
-    "$src/masterdata/Mazovia.cpp" \
+    "$src/data/CodePages.cpp" \
     $(pkg-config --libs Qt6Core) -lshp -o "$work/adresaci-fuzzer"
 cp "$src/tests/masterdata/data/adresaci.dbf" "$work/corpus/"
 ASAN_OPTIONS=detect_leaks=0 "$work/adresaci-fuzzer" -max_total_time="$seconds" -max_len=8192 \

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as a print template (Windows-1250 text) are composed over a small
 // dataset and written out; the engine must neither crash nor misuse memory.
+#include "data/CodePages.h"
 #include "data/MemoryDataset.h"
 #include "printing/Druk.h"
 #include "printing/PolishLetters.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.Variables.Set("Wiele", "x\r\ny");
     engine.RegisterDataSet(&items);
     engine.Template = printing::splitLines(
-        printing::fromWindows1250(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
+        FromWin1250(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
     try {
         engine.Compose();
     } catch (const DatasetError&) {

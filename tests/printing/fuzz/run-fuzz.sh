@@ -13,7 +13,7 @@ for header in data/Dataset.h data/MemoryDataset.h; do
 done
 sources=(
     "$src/tests/printing/fuzz/TemplateFuzzer.cpp"
-    "$src"/data/Dataset.cpp "$src"/data/Field.cpp "$src"/data/Formats.cpp "$src"/data/MemoryDataset.cpp
+    "$src"/data/CodePages.cpp "$src"/data/Dataset.cpp "$src"/data/Field.cpp "$src"/data/Formats.cpp "$src"/data/MemoryDataset.cpp
     "$src"/ui/Interaction.cpp
     "$src"/printing/{ColumnSums,Druk,DrukTabela,PolishLetters,Sections,TableRender,TemplateSyntax,TextOutput,Zmienne}.cpp
     "$work"/moc/moc_Dataset.cpp "$work"/moc/moc_MemoryDataset.cpp

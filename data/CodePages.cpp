@@ -1,4 +1,4 @@
-#include "masterdata/Mazovia.h"
+#include "data/CodePages.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -29,25 +29,40 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 18> PolishLetters{
     {0xA1, 0xAF},
 }};
 
+using ByteTable = std::array<unsigned char, 256>;
+
 // One table for all 256 bytes, so that a converted byte is never converted again (Mazovia's
 // "Ł" is 0x9C, which is Windows-1250's "ś").
-std::array<unsigned char, 256> makeTable() {
-    std::array<unsigned char, 256> table{};
+ByteTable makeTable(bool fromMazovia) {
+    ByteTable table{};
     for (int i = 0; i < 256; ++i)
         table[i] = static_cast<unsigned char>(i);
-    for (const auto& [from, to] : PolishLetters)
-        table[from] = to;
+    for (const auto& [mazovia, win1250] : PolishLetters) {
+        if (fromMazovia)
+            table[mazovia] = win1250;
+        else
+            table[win1250] = mazovia;
+    }
     return table;
+}
+
+QByteArray convert(const QByteArray& bytes, const ByteTable& table) {
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = static_cast<char>(table[static_cast<unsigned char>(bytes[i])]);
+    return out;
 }
 
 } // namespace
 
 QByteArray MazoviaToWin1250(const QByteArray& bytes) {
-    static const std::array<unsigned char, 256> table = makeTable();
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = static_cast<char>(table[static_cast<unsigned char>(bytes[i])]);
-    return out;
+    static const ByteTable table = makeTable(true);
+    return convert(bytes, table);
+}
+
+QByteArray Win1250ToMazovia(const QByteArray& bytes) {
+    static const ByteTable table = makeTable(false);
+    return convert(bytes, table);
 }
 
 QString FromWin1250(const QByteArray& bytes) {
