@@ -39,28 +39,21 @@ double money(double value) {
     return std::floor(value * 100.0 + 0.5 + 1e-7) / 100.0;
 }
 
-QString withCheckDigit(const QString& digits, const QVector<int>& weights, int modulus) {
-    int sum = 0;
-    for (int i = 0; i < weights.size(); ++i)
-        sum += digits.at(i).digitValue() * weights.at(i);
-    return digits + QString::number((sum % modulus) % 10);
-}
-
-// A tax number with a valid check digit.
+// A tax number: nine digits and their check digit (weights 6 5 7 2 3 4 5 6 7, modulo 11); digits
+// whose remainder would be 10 have no valid number and are drawn again.
 QString taxNumber(Random& random) {
-    QString digits;
-    do {
-        digits.clear();
-        for (int i = 0; i < 9; ++i)
-            digits += QString::number(i == 0 ? random.between(1, 9) : random.below(10));
-    } while ([&] {
+    const int weights[] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
+    for (;;) {
+        QString digits;
         int sum = 0;
-        const int weights[] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
-        for (int i = 0; i < 9; ++i)
-            sum += digits.at(i).digitValue() * weights[i];
-        return sum % 11 == 10;
-    }());
-    return withCheckDigit(digits, {6, 5, 7, 2, 3, 4, 5, 6, 7}, 11);
+        for (int i = 0; i < 9; ++i) {
+            const int digit = i == 0 ? random.between(1, 9) : random.below(10);
+            digits += QString::number(digit);
+            sum += digit * weights[i];
+        }
+        if (sum % 11 != 10)
+            return digits + QString::number(sum % 11);
+    }
 }
 
 QString barcode(int n) {
