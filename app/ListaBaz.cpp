@@ -6,13 +6,12 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QTableWidget>
 
-TListaBazF::TListaBazF(QWidget* owner) : QDialog(owner) {
+TListaBazF::TListaBazF(QWidget* owner) : TDialogTemplateF(owner) {
     setObjectName(QStringLiteral("TListaBazF"));
     setWindowTitle(QStringLiteral("Lokalizacje"));
 
@@ -26,31 +25,10 @@ TListaBazF::TListaBazF(QWidget* owner) : QDialog(owner) {
     grdLokalizacje->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLokalizacje->setAccessibleName(QStringLiteral("Lokalizacje"));
 
-    actOK = new QAction(QStringLiteral("&OK"), this);
-    actOK->setObjectName(QStringLiteral("actOK"));
-    actAnuluj = new QAction(QStringLiteral("Anuluj"), this);
-    actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
-    actAnuluj->setShortcut(QKeySequence(Qt::Key_Escape));
-    addActions({actOK, actAnuluj});
-    connect(actOK, &QAction::triggered, this, &TListaBazF::Ok);
-    connect(actAnuluj, &QAction::triggered, this, &QDialog::reject);
+    actOK->setText(QStringLiteral("&OK"));
+    btnOK->setText(actOK->text());
     connect(grdLokalizacje, &QTableWidget::cellDoubleClicked, actOK, &QAction::trigger);
-
-    btnOK = new QPushButton(actOK->text(), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, actOK, &QAction::trigger);
-    btnAnuluj = new QPushButton(actAnuluj->text(), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    connect(btnAnuluj, &QPushButton::clicked, actAnuluj, &QAction::trigger);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grdLokalizacje, 1);
-    layout->addLayout(buttons);
+    Body()->addWidget(grdLokalizacje, 1);
     resize(360, 280);
 }
 
@@ -73,7 +51,7 @@ void TListaBazF::Load() {
 }
 
 void TListaBazF::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TDialogTemplateF::showEvent(event);
     if (!grdLokalizacje->isHidden())
         grdLokalizacje->setFocus();
 }

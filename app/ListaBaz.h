@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "lists/DialogTemplate.h"
 
-class QAction;
-class QPushButton;
 class QTableWidget;
 
 // "Lokalizacje": the databases this workstation knows, from "dblok.ini" beside the program.
 // Choosing one sets the data module's connection file and location label; the opener then runs
 // the login again against it.
-class TListaBazF : public QDialog {
+class TListaBazF : public TDialogTemplateF {
     Q_OBJECT
 public:
     explicit TListaBazF(QWidget* owner = nullptr);
@@ -18,10 +16,6 @@ public:
     static bool Choose(QWidget* owner);
 
     QTableWidget* grdLokalizacje = nullptr;
-    QAction* actOK = nullptr;
-    QAction* actAnuluj = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnAnuluj = nullptr;
 
     // Fills the list from "dblok.ini"; with no location it warns and hides the list.
     void Load();
@@ -29,6 +23,7 @@ public:
     void Ok();
 
 protected:
+    void OkExecute() override { Ok(); }
     void showEvent(QShowEvent* event) override;
 
 private:
