@@ -4,6 +4,7 @@
 #include "store/ConnectionFile.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
+#include "ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -54,20 +55,6 @@ void addField(QFormLayout* form, QWidget* owner, const QString& text, QWidget* c
     label->setBuddy(control);
     form->addRow(label, field ? field : control);
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 const QLatin1String ConnectionFileName("database.inf");
 
@@ -341,7 +328,7 @@ bool TKreatorUstawienF::TestConnection() {
     // The wizard's own connection: the data module's stays as it is until the file is written.
     fb::Connection test;
     test.setParams(params);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     int count = 0;
     try {
         test.open();

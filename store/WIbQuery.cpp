@@ -1,7 +1,6 @@
 #include "store/WIbQuery.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "ui/WaitCursor.h"
 
 namespace {
 
@@ -90,18 +89,8 @@ void TWIbQuery::PrepareMain() {
 }
 
 void TWIbQuery::OpenWithWaitCursor() {
-    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    try {
-        Open();
-    } catch (...) {
-        if (gui)
-            QGuiApplication::restoreOverrideCursor();
-        throw;
-    }
-    if (gui)
-        QGuiApplication::restoreOverrideCursor();
+    ui::WaitCursor wait;
+    Open();
 }
 
 void TWIbQuery::ExecSQL() {
