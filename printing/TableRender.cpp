@@ -58,17 +58,6 @@ QString sumText(const QVariant& sum) {
     return sum.toString();
 }
 
-Field* fieldByDisplayName(Dataset* dataset, const QString& name) {
-    if (!dataset)
-        return nullptr;
-    for (int i = 0; i < dataset->FieldCount(); ++i) {
-        Field* field = dataset->Fields(i);
-        if (field->DisplayLabel().compare(name, Qt::CaseInsensitive) == 0)
-            return field;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 RenderedLine renderTableLine(const QString& line, const PlaceholderContext& context) {
@@ -103,7 +92,7 @@ RenderedLine renderTableLine(const QString& line, const PlaceholderContext& cont
         }
 
         const bool isLp = p.compare(QLatin1String("LP"), Qt::CaseInsensitive) == 0;
-        Field* field = isLp ? nullptr : fieldByDisplayName(context.dataset, p);
+        Field* field = isLp || !context.dataset ? nullptr : context.dataset->FindFieldByLabel(p);
         if (!isLp && !field) {
             if (!context.keepUnmatchedColumns)
                 blank(s, at, i);
