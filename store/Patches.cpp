@@ -209,6 +209,12 @@ UpgradeResult RunUpgradePackages(TDM& dm, const QVector<sqlscripts::Package>& pa
     return run.run(packages);
 }
 
+UpgradeResult RunUpgradesUnattended(TDM& dm) {
+    UpgradeOptions options;
+    options.interactive = false;
+    return RunUpgradePackages(dm, sqlscripts::packages(), options);
+}
+
 bool RunUpgrades(TDM& dm) {
     QVector<sqlscripts::Package> packages;
     try {

@@ -33,6 +33,9 @@ struct UpgradeOptions {
 // so the program asks to be restarted).
 bool RunUpgrades(TDM& dm);
 
+// The run without questions or windows (the database tool, benchmarks): the report is returned.
+UpgradeResult RunUpgradesUnattended(TDM& dm);
+
 // The same run over the given packages, in their order.
 UpgradeResult RunUpgradePackages(TDM& dm, const QVector<sqlscripts::Package>& packages,
                                  const UpgradeOptions& options = {});

@@ -184,4 +184,20 @@ void installBaseSchema(fb::Connection& connection) {
     transaction.commit();
 }
 
+void createBaseDatabase(const fb::ConnectionParams& params) {
+    fb::Connection connection;
+    connection.setParams(params);
+    connection.createDatabase();
+    try {
+        installBaseSchema(connection);
+    } catch (...) {
+        try {
+            connection.dropDatabase();
+        } catch (const fb::Error&) {
+        }
+        throw;
+    }
+    connection.close();
+}
+
 } // namespace sqlscripts

@@ -62,4 +62,8 @@ void executeStatement(fb::Transaction& transaction, const ScriptStatement& state
 // Throws fb::Error (with the failing statement's line) when a statement fails.
 void installBaseSchema(fb::Connection& connection);
 
+// Creates a new database file with the base schema (what "tavo-db create" makes); a file whose
+// schema could not be installed is dropped again, so no half-built database is left.
+void createBaseDatabase(const fb::ConnectionParams& params);
+
 } // namespace sqlscripts

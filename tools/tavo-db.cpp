@@ -39,20 +39,7 @@ bool takeCount(QStringList& args, int& value) {
 }
 
 int create(const fb::ConnectionParams& params) {
-    fb::Connection connection;
-    connection.setParams(params);
-    connection.createDatabase();
-    try {
-        sqlscripts::installBaseSchema(connection);
-    } catch (...) {
-        // A half-built schema is no base to upgrade: leave no file behind.
-        try {
-            connection.dropDatabase();
-        } catch (const fb::Error&) {
-        }
-        throw;
-    }
-    connection.close();
+    sqlscripts::createBaseDatabase(params);
     return 0;
 }
 
@@ -60,9 +47,7 @@ int upgrade(const fb::ConnectionParams& params, bool quiet) {
     TDM dm;
     dm.DB.setParams(params);
     dm.DB.open();
-    UpgradeOptions options;
-    options.interactive = false;
-    const UpgradeResult result = RunUpgradePackages(dm, sqlscripts::packages(), options);
+    const UpgradeResult result = RunUpgradesUnattended(dm);
     QTextStream out(stdout);
     for (const UpgradeEntry& entry : result.entries)
         if (!quiet || entry.kind == 2)

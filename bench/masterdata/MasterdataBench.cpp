@@ -55,18 +55,10 @@ struct BenchDatabase {
         TDM::SetProgramFolder(dir.path());
         fb::ConnectionParams params;
         params.database = dir.path() + QStringLiteral("/tesvan.fdb");
-        {
-            fb::Connection connection;
-            connection.setParams(params);
-            connection.createDatabase();
-            sqlscripts::installBaseSchema(connection);
-            connection.close();
-        }
+        sqlscripts::createBaseDatabase(params);
         dm = std::make_unique<TDM>();
         dm->OpenConnection();
-        UpgradeOptions options;
-        options.interactive = false;
-        if (RunUpgradePackages(*dm, sqlscripts::packages(), options).errors)
+        if (RunUpgradesUnattended(*dm).errors)
             throw std::runtime_error("the upgrade failed");
         fb::executeSql(
             dm->Ibt,

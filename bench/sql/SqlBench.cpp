@@ -32,18 +32,12 @@ struct Prepared {
 
     Prepared() {
         TDM::SetProgramFolder(dir.path());
-        fb::Connection connection;
-        connection.setParams(local(base));
-        connection.createDatabase();
-        sqlscripts::installBaseSchema(connection);
-        connection.close();
+        sqlscripts::createBaseDatabase(local(base));
         QFile::copy(base, upgraded);
         TDM dm;
         dm.DB.setParams(local(upgraded));
         dm.DB.open();
-        UpgradeOptions options;
-        options.interactive = false;
-        if (RunUpgradePackages(dm, sqlscripts::packages(), options).errors)
+        if (RunUpgradesUnattended(dm).errors)
             throw std::runtime_error("the upgrade failed");
         dm.CloseConnection();
     }
@@ -183,11 +177,7 @@ void BM_CreateBaseDatabase(benchmark::State& state) {
     const QString path = prepared().dir.path() + QStringLiteral("/create.fdb");
     for (auto _ : state) {
         QFile::remove(path);
-        fb::Connection connection;
-        connection.setParams(local(path));
-        connection.createDatabase();
-        sqlscripts::installBaseSchema(connection);
-        connection.close();
+        sqlscripts::createBaseDatabase(local(path));
     }
 }
 BENCHMARK(BM_CreateBaseDatabase)->Iterations(5)->Unit(benchmark::kMillisecond);
