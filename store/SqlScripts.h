@@ -5,6 +5,7 @@
 
 namespace fb {
 class Connection;
+struct ConnectionParams;
 class Transaction;
 } // namespace fb
 
