@@ -22,18 +22,17 @@ const QString kRefusal =
 
 void ExportDocumentCommand(TDM& dm, int documentId, QWidget* parent) {
     try {
-        const QString kind = DocumentKind(dm, documentId);
-        if (kind.isEmpty()) {
+        const DocumentHeading document = ReadDocumentHeading(dm, documentId);
+        if (document.kind.isEmpty()) {
             ShowWarning(QStringLiteral("Nie wybrano dokumentu."));
             return;
         }
-        if (!IsEInvoiceKind(kind)) {
+        if (!IsEInvoiceKind(document.kind)) {
             ShowWarning(kRefusal);
             return;
         }
-        const QString number = LoadStoredInvoice(dm, documentId).number;
         const QString path = ui::saveFileName(
-            parent, kCaption, QDir::home().filePath(EInvoiceFileName(number)), kFilter);
+            parent, kCaption, QDir::home().filePath(EInvoiceFileName(document.number)), kFilter);
         if (path.isEmpty())
             return;
         const SchemaValidator validator(SchemaFolder(dm));

@@ -41,13 +41,12 @@ EInvoiceExporter::EInvoiceExporter(TDM& dm, const SchemaValidator& validator, Fa
     : m_dm(dm), m_validator(validator), m_options(std::move(options)) {}
 
 QByteArray EInvoiceExporter::validatedXml(int documentId, QString* number) {
-    const QString kind = DocumentKind(m_dm, documentId);
     const StoredInvoice invoice = LoadStoredInvoice(m_dm, documentId);
     if (number)
         *number = invoice.number;
     const QString name = invoice.number.isEmpty() ? QStringLiteral("(id %1)").arg(documentId)
                                                   : invoice.number;
-    if (!IsEInvoiceKind(kind))
+    if (!IsEInvoiceKind(invoice.kind))
         throw std::runtime_error(
             QStringLiteral("Dokument %1 nie jest fakturą VAT ani korektą faktury; e-faktury nie "
                            "tworzy się dla rachunków, paragonów i dokumentów wewnętrznych.")

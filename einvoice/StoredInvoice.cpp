@@ -85,11 +85,13 @@ bool IsEInvoiceKind(const QString& kind) {
     return has('V') && has('F') && !has('A') && !has('C') && !has('W');
 }
 
-QString DocumentKind(TDM& dm, int id) {
-    return text(fb::queryValue(dm.Ibt,
-                               QStringLiteral("select d.rodzaj from km_dokh h join km_dfdo d on "
-                                              "d.id = h.typ where h.id = :id"),
-                               {{QStringLiteral("id"), id}}));
+DocumentHeading ReadDocumentHeading(TDM& dm, int id) {
+    const QHash<QString, QVariant> row =
+        fb::queryRow(dm.Ibt,
+                     QStringLiteral("select d.rodzaj, h.dokument from km_dokh h join km_dfdo d on "
+                                    "d.id = h.typ where h.id = :id"),
+                     {{QStringLiteral("id"), id}});
+    return {text(row.value(QStringLiteral("RODZAJ"))), text(row.value(QStringLiteral("DOKUMENT")))};
 }
 
 StoredInvoice LoadStoredInvoice(TDM& dm, int id) {

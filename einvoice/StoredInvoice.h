@@ -100,8 +100,13 @@ bool IsEInvoiceKind(const QString& kind);
 // text) when it does not exist and fb::Error on a database error.
 StoredInvoice LoadStoredInvoice(TDM& dm, int id);
 
-// The kind letters of document `id`; empty when there is no such document.
-QString DocumentKind(TDM& dm, int id);
+// What a command asks of a document before it exports it: its kind letters and its number,
+// both empty when there is no such document.
+struct DocumentHeading {
+    QString kind;
+    QString number;
+};
+DocumentHeading ReadDocumentHeading(TDM& dm, int id);
 
 // The documents with e-invoices of a month (the documents list's year and month: RR and MM),
 // in number order.
