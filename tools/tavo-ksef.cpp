@@ -5,7 +5,7 @@
 // on stderr; a file the schema refuses is not written) and 2 on wrong usage.
 #include "einvoice/EInvoiceExport.h"
 #include "store/dm1.h"
-#include "store/fb/Error.h"
+#include "ui/ConsolePerson.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +83,8 @@ bool parse(QStringList args, Options& options) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // As in every tool: whatever would ask or tell a person goes to stderr, never to a window.
+    ui::ConsolePerson console(QStringLiteral("tavo-ksef"));
     Options options;
     if (!parse(QCoreApplication::arguments().mid(1), options))
         return usage();
@@ -122,11 +124,8 @@ int main(int argc, char* argv[]) {
             out << "E-faktury: " << outcomes.size() - failures << " zapisane, " << failures
                 << " niezapisane.\n";
         return failures == 0 ? 0 : 1;
-    } catch (const fb::Error& error) {
-        err << "tavo-ksef: " << error.message() << "\n";
-        return 1;
     } catch (const std::exception& error) {
-        err << "tavo-ksef: " << QString::fromUtf8(error.what()) << "\n";
+        err << "tavo-ksef: " << ErrorText(error) << "\n";
         return 1;
     }
 }
