@@ -27,6 +27,19 @@ QString withSlash(QString folder) {
     return folder;
 }
 
+// Whether the default transaction holds work on an open connection.
+bool hasPendingTransaction(const TDM& dm) {
+    return dm.DB.isOpen() && dm.Ibt.isActive();
+}
+
+// Closes every query of the module, then the connection.
+void closeQueriesAndDetach(TDM& dm) {
+    const auto queries = dm.findChildren<TWIbQuery*>();
+    for (TWIbQuery* query : queries)
+        query->Close();
+    dm.DB.close();
+}
+
 } // namespace
 
 QString ErrorText(const std::exception& error) {
@@ -167,7 +180,7 @@ void TDM::OpenConnection() {
 }
 
 bool TDM::RollBackPending() {
-    if (!DB.isOpen() || !Ibt.isActive())
+    if (!hasPendingTransaction(*this))
         return false;
     Ibt.rollbackRetaining();
     return true;
@@ -177,32 +190,26 @@ void TDM::CloseConnection() {
     // The transaction's default ending is a commit: what a window posted is never lost on the
     // way out. A failed commit is passed on once the connection is closed.
     std::exception_ptr commitFailure;
-    if (DB.isOpen() && Ibt.isActive()) {
+    if (hasPendingTransaction(*this)) {
         try {
             Ibt.commitRetaining();
         } catch (...) {
             commitFailure = std::current_exception();
         }
     }
-    const auto queries = findChildren<TWIbQuery*>();
-    for (TWIbQuery* query : queries)
-        query->Close();
-    DB.close();
+    closeQueriesAndDetach(*this);
     if (commitFailure)
         std::rethrow_exception(commitFailure);
 }
 
 void TDM::AbandonConnection() noexcept {
     try {
-        if (DB.isOpen() && Ibt.isActive())
+        if (hasPendingTransaction(*this))
             Ibt.rollback();
     } catch (...) {
     }
     try {
-        const auto queries = findChildren<TWIbQuery*>();
-        for (TWIbQuery* query : queries)
-            query->Close();
-        DB.close();
+        closeQueriesAndDetach(*this);
     } catch (...) {
     }
 }
