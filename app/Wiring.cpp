@@ -25,12 +25,16 @@
 #include "transfer/MMPrzelew.h"
 #include "ui/Interaction.h"
 
+#include <functional>
+
 namespace {
 
-// Opens a modal window of type W owned by the main window.
+// Opens a modal window of type W owned by the main window, set up by `setup` first.
 template <typename W>
-void openModal(TMainF& window) {
+void openModal(TMainF& window, const std::function<void(W&)>& setup = {}) {
     W dialog(&window);
+    if (setup)
+        setup(dialog);
     ui::execModal(dialog);
 }
 
@@ -63,7 +67,11 @@ void WireMainWindow(TMainF& window, TDM& dm) {
     window.SetActionHandler(QStringLiteral("actListaKartotek"), [&window] { openModal<TListaKartotekF>(window); });
     window.SetActionHandler(QStringLiteral("actMagazyny"), [&window] { openModal<TListaMagazynowF>(window); });
 
-    // Sales documents.
+    // Sales documents: "Sprzedaż" offers the sales types.
+    window.SetActionHandler(QStringLiteral("actDokumenty"), [&window] {
+        openModal<TDokumentWyborF>(window, [](TDokumentWyborF& choice) { choice.Filter = QStringLiteral("R"); });
+    });
+    window.SetActionHandler(QStringLiteral("actDefDok"), [&window] { openModal<TListaDfdoF>(window); });
     window.SetActionHandler(QStringLiteral("actListaDok"), [&window] { openModal<TListaDokumentowF>(window); });
     TListaDokumentowF::OpenPayments = [](int docId, QWidget* owner) { TPlatnoscF::Open(docId, owner); };
 
@@ -74,37 +82,22 @@ void WireMainWindow(TMainF& window, TDM& dm) {
     // Bank transfer forms.
     window.SetActionHandler(QStringLiteral("actPrzelew"), [&window] { openModal<TMMPrzelewF>(window); });
 
-    // Sales documents: "Sprzedaż" offers the sales types.
-    window.SetActionHandler(QStringLiteral("actDokumenty"), [&window] {
-        TDokumentWyborF choice(&window);
-        choice.Filter = QStringLiteral("R");
-        ui::execModal(choice);
-    });
-    window.SetActionHandler(QStringLiteral("actDefDok"), [&window] { openModal<TListaDfdoF>(window); });
-    // Reports.
+    // Reports: each action opens its report's dialog in its kind or mode.
     const std::pair<const char*, int> salesReports[] = {
         {"actRejSpr", 2}, {"actrapSprzedazy", 0}, {"actRapRachunkow", 1}, {"actrapWewnetrzne", 4}};
-    for (const auto& [name, kind] : salesReports) {
+    for (const auto& [name, kind] : salesReports)
         window.SetActionHandler(QString::fromLatin1(name), [&window, kind = kind] {
-            TrapRejestrF dialog(&window);
-            dialog.SetReportKind(kind);
-            ui::execModal(dialog);
+            openModal<TrapRejestrF>(window, [kind](TrapRejestrF& dialog) { dialog.SetReportKind(kind); });
         });
-    }
-    for (const bool sums : {false, true}) {
-        window.SetActionHandler(sums ? QStringLiteral("rapSumaFormPlatnosci") : QStringLiteral("actRapPlatnosci"),
-                                [&window, sums] {
-                                    TRapPlatnosciF dialog(&window);
-                                    dialog.SumMode = sums;
-                                    ui::execModal(dialog);
-                                });
-    }
-    for (const int mode : {0, 1}) {
-        window.SetActionHandler(mode == 0 ? QStringLiteral("actRapKartoteki") : QStringLiteral("actKartotekiRazem"),
-                                [&window, mode] {
-                                    TrapKartotekF dialog(&window);
-                                    dialog.Mode = mode;
-                                    ui::execModal(dialog);
-                                });
-    }
+    const std::pair<const char*, bool> paymentReports[] = {{"actRapPlatnosci", false},
+                                                           {"rapSumaFormPlatnosci", true}};
+    for (const auto& [name, sums] : paymentReports)
+        window.SetActionHandler(QString::fromLatin1(name), [&window, sums = sums] {
+            openModal<TRapPlatnosciF>(window, [sums](TRapPlatnosciF& dialog) { dialog.SumMode = sums; });
+        });
+    const std::pair<const char*, int> stockReports[] = {{"actRapKartoteki", 0}, {"actKartotekiRazem", 1}};
+    for (const auto& [name, mode] : stockReports)
+        window.SetActionHandler(QString::fromLatin1(name), [&window, mode = mode] {
+            openModal<TrapKartotekF>(window, [mode](TrapKartotekF& dialog) { dialog.Mode = mode; });
+        });
 }
