@@ -62,6 +62,29 @@ protected:
         fb::executeSql(dm->Ibt, QString::fromUtf8(sql));
         dm->Ibt.commitRetaining();
     }
+    // The local settings of a fiscal printer of type 2 on the simulator's port.
+    void useFiscalPrinter(const FiscalSimulator& printer) {
+        TAppParam setting;
+        setting.vi = 2;
+        dm->WriteLocalParam("FISKTYP", setting, KindVi);
+        setting.vc = printer.portPath();
+        dm->WriteLocalParam("FISKPORT", setting, KindVc);
+    }
+    // The start panel's link that runs action `name`.
+    QUrl panelActionLink(const char* name) {
+        return QUrl::fromLocalFile(home.path("Panel tavo/ExecuteAction"))
+            .resolved(QUrl(QStringLiteral("#") + QString::fromLatin1(name)));
+    }
+    // Shows the window through its start-up (logged in, no upgrades, the question about stock
+    // keeping answered "No"); false when it did not become the active window.
+    bool showStarted(ScriptedPerson& person) {
+        window->Login = [] { return true; };
+        window->RunUpgrades = [] { return false; };
+        person.answerYesNo(false);
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
 
     TestHome home;
     std::unique_ptr<TDM> dm;
@@ -129,11 +152,7 @@ TEST_F(MainWindow, DailyFiscalReportAsksFirst) {
 
     // With a printer in the local settings the report reaches it.
     FiscalSimulator printer;
-    TAppParam setting;
-    setting.vi = 2;
-    dm->WriteLocalParam("FISKTYP", setting, KindVi);
-    setting.vc = printer.portPath();
-    dm->WriteLocalParam("FISKPORT", setting, KindVc);
+    useFiscalPrinter(printer);
     person.answerYesNo(true);
     action("actFiskRap")->trigger();
     EXPECT_EQ(printer.received(), QByteArray("\x1B\x25"));
@@ -167,8 +186,7 @@ TEST_F(MainWindow, SettingsWorkingDateAndTransferFormsOpenFromTheirActions) {
         action(name)->trigger();
     }
     // The start panel's link to the working date runs the same action.
-    EXPECT_FALSE(window->PanelNavigation(QUrl::fromLocalFile(home.path("Panel tavo/ExecuteAction")).resolved(
-        QUrl(QStringLiteral("#actData")))));
+    EXPECT_FALSE(window->PanelNavigation(panelActionLink("actData")));
     EXPECT_EQ(person.modalTitles, (QStringList{"Konfiguracja", "Data", "Generator przelewu", "Data"}));
     EXPECT_TRUE(TFKonfiguracja::PrintDailyReport);  // "Kliknij tutaj" prints the daily report
     EXPECT_EQ(person.unexpected, 0);
@@ -180,19 +198,14 @@ TEST_F(MainWindow, TheDocumentsListOpensFromItsActionAndTheStartPanel) {
     person.onModal([](QDialog&) { return int(QDialog::Rejected); });
     ASSERT_TRUE(action("actListaDok")->isEnabled());
     action("actListaDok")->trigger();
-    EXPECT_FALSE(window->PanelNavigation(QUrl::fromLocalFile(home.path("Panel tavo/ExecuteAction")).resolved(
-        QUrl(QStringLiteral("#actListaDok")))));
+    EXPECT_FALSE(window->PanelNavigation(panelActionLink("actListaDok")));
     EXPECT_EQ(person.modalTitles, (QStringList{"Lista dokumentów", "Lista dokumentów"}));
     EXPECT_EQ(person.unexpected, 0);
 }
 
 TEST_F(MainWindow, TheSettingsWindowsClickHerePrintsTheDailyFiscalReport) {
     FiscalSimulator printer;
-    TAppParam setting;
-    setting.vi = 2;
-    dm->WriteLocalParam("FISKTYP", setting, KindVi);
-    setting.vc = printer.portPath();
-    dm->WriteLocalParam("FISKPORT", setting, KindVc);
+    useFiscalPrinter(printer);
     ScriptedPerson person;
     person.onModal([](QDialog& dialog) {
         auto* button = dialog.findChild<QPushButton*>(QStringLiteral("btnRaportDobowy"));
@@ -210,13 +223,8 @@ TEST_F(MainWindow, TheSettingsWindowsClickHerePrintsTheDailyFiscalReport) {
 TEST_F(MainWindow, HiddenDatabasesEntryAnswersCtrlB) {
     int runs = 0;
     window->SetActionHandler("actListaBaz", [&] { ++runs; });
-    window->Login = [] { return true; };
-    window->RunUpgrades = [] { return false; };
     ScriptedPerson person;
-    person.answerYesNo(false);  // the start-up's question about stock keeping
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(showStarted(person));
     QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(action("actListaBaz")->isVisible()) << "no menu entry";
@@ -232,13 +240,8 @@ TEST_F(MainWindow, StartPanelLinksAreReachedByTheKeyboard) {
     QStringList runs;
     window->SetActionHandler("actListaKlientow", [&] { runs << "klienci"; });
     window->SetActionHandler("actListaKartotek", [&] { runs << "kartoteki"; });
-    window->Login = [] { return true; };
-    window->RunUpgrades = [] { return false; };
     ScriptedPerson person;
-    person.answerYesNo(false);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(showStarted(person));
     EXPECT_NE(window->StartPanel->focusPolicy() & Qt::TabFocus, 0);
     window->StartPanel->setFocus(Qt::TabFocusReason);
     // Tab goes from link to link, Enter follows the one that has the focus.
