@@ -8,8 +8,8 @@
 #include "fiscal/Fiscalization.h"
 #include "lists/GridLink.h"
 #include "lists/ListTemplate.h"
-#include "lists/MarkDelegate.h"
 #include "lists/NamedAction.h"
+#include "lists/QuickFind.h"
 #include "masterdata/ListaKartotek.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
@@ -94,19 +94,6 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text = {}) {
     return label;
 }
 
-QTableView* newGrid(QWidget* parent, const char* name, DatasetModel* model) {
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(model);
-    grid->setItemDelegate(new MarkDelegate(grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    new GridLink(grid, model);
-    return grid;
-}
-
 QString itemRateText(Dataset& items, bool withReverseCharge) {
     auto value = [&items](const char* name) {
         Field* field = items.FindField(QString::fromLatin1(name));
@@ -165,12 +152,6 @@ TEdycjaDokPozF::TEdycjaDokPozF(QWidget* owner) : QDialog(owner) {
     DSDokpK = new DatasetModel(ibqDokpK, this);
     DSDokpK->setObjectName(QStringLiteral("DSDokpK"));
 
-    KeyTimer = new QTimer(this);
-    KeyTimer->setObjectName(QStringLiteral("KeyTimer"));
-    KeyTimer->setInterval(2000);
-    KeyTimer->setSingleShot(true);
-    connect(KeyTimer, &QTimer::timeout, this, &TEdycjaDokPozF::EndQuickSearch);
-
     BuildActions();
     BuildLayout();
     connect(ibqDokp, &Dataset::DatasetReset, this, [this] { PlaceCalculatedColumn(Grid, DSDokp); });
@@ -219,13 +200,9 @@ void TEdycjaDokPozF::BuildActions() {
 }
 
 void TEdycjaDokPozF::BuildLayout() {
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar = NewToolBar(this);
+    SetEditIcons(actDopisz, actPopraw, actUsun);
     QStyle* st = style();
-    actDopisz->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    actPopraw->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actUsun->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
     actPrzenumeruj->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
     actDrukuj->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
     actOK->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
@@ -235,17 +212,10 @@ void TEdycjaDokPozF::BuildLayout() {
     ToolBar->addSeparator();
     ToolBar->addAction(actOK);
 
-    QuickFind = new QWidget(this);
-    QuickFind->setObjectName(QStringLiteral("QuickFind"));
-    TextToFind = newLabel(QuickFind, "TextToFind");
-    QFont bold = TextToFind->font();
-    bold.setBold(true);
-    TextToFind->setFont(bold);
-    auto* quick = new QHBoxLayout(QuickFind);
-    quick->addWidget(new QLabel(QStringLiteral("Znajdź"), QuickFind));
-    quick->addWidget(TextToFind, 1);
+    QuickFind = new QuickFindPanel(this);
+    TextToFind = QuickFind->TextToFind;
+    KeyTimer = QuickFind->KeyTimer;
     QuickFind->setFixedWidth(200);
-    QuickFind->hide();
     auto* top = new QHBoxLayout;
     top->addWidget(ToolBar, 1);
     top->addWidget(QuickFind);
@@ -280,7 +250,7 @@ void TEdycjaDokPozF::BuildLayout() {
     auto* itemsLayout = new QVBoxLayout(itemsPanel);
     itemsLayout->setContentsMargins(0, 0, 0, 0);
     itemsLayout->addWidget(new QLabel(QStringLiteral("  Pozycje dokumentu"), itemsPanel));
-    Grid = newGrid(itemsPanel, "Grid", DSDokp);
+    Grid = NewDatasetGrid(itemsPanel, "Grid", DSDokp);
     Grid->installEventFilter(this);
     itemsLayout->addWidget(Grid, 1);
     pnlKorekta = new QWidget(splitter);
@@ -288,7 +258,7 @@ void TEdycjaDokPozF::BuildLayout() {
     auto* correctedLayout = new QVBoxLayout(pnlKorekta);
     correctedLayout->setContentsMargins(0, 0, 0, 0);
     correctedLayout->addWidget(new QLabel(QStringLiteral("  Pozycje przed korektą"), pnlKorekta));
-    GridK = newGrid(pnlKorekta, "GridK", DSDokpK);
+    GridK = NewDatasetGrid(pnlKorekta, "GridK", DSDokpK);
     GridK->installEventFilter(this);
     correctedLayout->addWidget(GridK, 1);
     pnlKorekta->hide();
@@ -741,31 +711,13 @@ void TEdycjaDokPozF::TypedKey(const QString& text, int key) {
             Change();
         return;
     }
-    if (text == QLatin1String(" ")) {
-        if (!QuickFind->isVisible())
-            return;
-    } else if (text.isEmpty() || text[0].unicode() < 33) {
+    if (!QuickFind->Append(text))
         return;
-    }
-    TextToFind->setText(TextToFind->text() + text);
-    KeyTimer->stop();
+    // Every key starts the run's time anew, and Enter waits a second after it.
     dm->SetEnterLock();
     QuickFind->show();
     KeyTimer->start();
-    try {
-        const QModelIndex current = Grid->currentIndex();
-        if (Field* field = DSDokp->fieldAt(current.isValid() ? current.column() : 0))
-            ibqDokp->Locate(field->FieldName(), TextToFind->text(),
-                            Dataset::LoPartialKey | Dataset::LoCaseInsensitive);
-    } catch (const std::exception&) {
-        // A failed search leaves the cursor where it was.
-    }
-}
-
-void TEdycjaDokPozF::EndQuickSearch() {
-    TextToFind->clear();
-    QuickFind->hide();
-    KeyTimer->stop();
+    QuickFind->LocateIn(Grid);
 }
 
 bool TEdycjaDokPozF::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/QuickFind.h"
+
 #include <QDialog>
 
 class DatasetModel;
@@ -50,7 +52,7 @@ public:
     QLabel* lblBrutto = nullptr;
     QWidget* pnlRachunek = nullptr;
     QLabel* lblWartosc = nullptr;
-    QWidget* QuickFind = nullptr;
+    QuickFindPanel* QuickFind = nullptr;
     QLabel* TextToFind = nullptr;
     QTimer* KeyTimer = nullptr;
     // The stock items chooser, created when the editor opens and reused by every "Dopisz".
@@ -106,7 +108,6 @@ private:
     bool InsertItem(int stockItemId, bool corrected);
     void RunItemEditor(bool newItem);
     void AddCorrective();
-    void EndQuickSearch();
     void ClosingSteps();
 
     bool m_shown = false;

@@ -1,6 +1,7 @@
 #include "lists/GridLink.h"
 
 #include "data/DatasetModel.h"
+#include "lists/MarkDelegate.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -59,4 +60,17 @@ void FitColumnsToFields(QTableView* grid, DatasetModel* model) {
         const int title = titleMetrics.horizontalAdvance(field->DisplayLabel()) + padding;
         grid->setColumnWidth(column, std::max(text, title));
     }
+}
+
+QTableView* NewDatasetGrid(QWidget* parent, const char* name, DatasetModel* model) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setModel(model);
+    grid->setItemDelegate(new MarkDelegate(grid));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    new GridLink(grid, model);
+    return grid;
 }

@@ -4,6 +4,7 @@
 
 class DatasetModel;
 class QTableView;
+class QWidget;
 
 // Keeps a grid's current row and its dataset's cursor together, both ways: moving in the grid
 // moves the cursor, and a cursor moved by code (locate, search, reopening) shows in the grid,
@@ -27,3 +28,7 @@ private:
 // Columns as wide as their fields' display widths in characters (very long texts are cut at 40;
 // the person can widen them).
 void FitColumnsToFields(QTableView* grid, DatasetModel* model);
+
+// A read-only grid over a dataset with the shared striped rows and yes/no marks, one cell
+// selected at a time, its current row linked to the dataset's cursor.
+QTableView* NewDatasetGrid(QWidget* parent, const char* name, DatasetModel* model);

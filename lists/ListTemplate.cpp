@@ -3,8 +3,8 @@
 #include "data/DatasetModel.h"
 #include "lists/GridLink.h"
 #include "lists/GridSearch.h"
-#include "lists/MarkDelegate.h"
 #include "lists/NamedAction.h"
+#include "lists/QuickFind.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
 
@@ -52,18 +52,10 @@ TListTemplateF::TListTemplateF(QWidget* owner) : QDialog(owner) {
     DSQLista = new DatasetModel(ibqLista, this);
     DSQLista->setObjectName(QStringLiteral("DSQLista"));
 
-    KeyTimer = new QTimer(this);
-    KeyTimer->setObjectName(QStringLiteral("KeyTimer"));
-    KeyTimer->setInterval(2000);
-    KeyTimer->setSingleShot(true);
-    connect(KeyTimer, &QTimer::timeout, this, &TListTemplateF::EndQuickSearch);
-
+    connect(ibqLista, &Dataset::DatasetReset, this, &TListTemplateF::FitColumns);
     BuildActions();
     BuildLayout();
     KeyTimer->start();
-
-    connect(ibqLista, &Dataset::DatasetReset, this, &TListTemplateF::FitColumns);
-    new GridLink(Grid, DSQLista);
     connect(Grid, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Choose(); });
 }
 
@@ -104,13 +96,9 @@ void TListTemplateF::BuildLayout() {
     menuLista->addSeparator();
     menuLista->addAction(actSort);
 
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar = NewToolBar(this);
+    SetEditIcons(actDopisz, actPopraw, actUsun);
     QStyle* st = style();
-    actDopisz->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    actPopraw->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actUsun->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
     actSzukaj->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
     actSzukajCd->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
     actSort->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
@@ -120,9 +108,6 @@ void TListTemplateF::BuildLayout() {
     ToolBar->addSeparator();
     ToolBar->addAction(actSort);
     ToolBar->addSeparator();
-    // The toolbar's button for the actions that do not fit has no caption of its own.
-    if (auto* more = ToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral("Więcej akcji"));
 
     PopupMenu = new QMenu(this);
     PopupMenu->addActions({actDopisz, actPopraw, actUsun});
@@ -133,39 +118,20 @@ void TListTemplateF::BuildLayout() {
 
     pnlFind = new QWidget(this);
     pnlFind->setObjectName(QStringLiteral("pnlFind"));
-    QuickFind = new QWidget(pnlFind);
-    QuickFind->setObjectName(QStringLiteral("QuickFind"));
-    auto* findLabel = new QLabel(QStringLiteral("Znajdź"), QuickFind);
-    auto* magnifier = new QLabel(QuickFind);
-    magnifier->setPixmap(st->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
-    TextToFind = new QLabel(QuickFind);
-    TextToFind->setObjectName(QStringLiteral("TextToFind"));
-    QFont bold = TextToFind->font();
-    bold.setBold(true);
-    TextToFind->setFont(bold);
-    auto* quickLayout = new QHBoxLayout(QuickFind);
-    quickLayout->setContentsMargins(4, 0, 4, 0);
-    quickLayout->addWidget(findLabel);
-    quickLayout->addWidget(magnifier);
-    quickLayout->addWidget(TextToFind, 1);
+    QuickFind = new QuickFindPanel(pnlFind);
+    TextToFind = QuickFind->TextToFind;
+    KeyTimer = QuickFind->KeyTimer;
+    connect(QuickFind, &QuickFindPanel::Ended, pnlFind, &QWidget::hide);
     auto* findLayout = new QHBoxLayout(pnlFind);
     findLayout->setContentsMargins(0, 0, 0, 0);
     findLayout->addStretch();
     findLayout->addWidget(QuickFind);
     QuickFind->setMinimumWidth(400);
-    QuickFind->hide();
     pnlFind->hide();
 
-    Grid = new QTableView(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setModel(DSQLista);
-    Grid->setItemDelegate(new MarkDelegate(Grid));
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid = NewDatasetGrid(this, "Grid", DSQLista);
     Grid->setTabKeyNavigation(true);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setHighlightSections(false);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->installEventFilter(this);
@@ -364,39 +330,15 @@ bool TListTemplateF::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TListTemplateF::QuickSearchKey(const QString& text, int key) {
-    if (key == Qt::Key_Backspace) {
-        QString current = TextToFind->text();
-        current.chop(1);
-        TextToFind->setText(current);
-    } else if (text == QLatin1String(" ")) {
-        if (QuickFind->isVisible())
-            TextToFind->setText(TextToFind->text() + text);
-    } else if (!text.isEmpty() && text[0].unicode() >= 33) {
-        TextToFind->setText(TextToFind->text() + text);
-    } else {
+    // A blank the panel does not take still shows the panel and searches.
+    if (key == Qt::Key_Backspace)
+        QuickFind->RemoveLast();
+    else if (!QuickFind->Append(text) && text != QLatin1String(" "))
         return;
-    }
-    ShowQuickFind(true);
+    pnlFind->show();
+    QuickFind->show();
     // A run lasts 2000 ms from its first key: later keys do not extend it.
     if (!KeyTimer->isActive())
         KeyTimer->start();
-    try {
-        const int column = Grid->currentIndex().isValid() ? Grid->currentIndex().column() : 0;
-        if (Field* field = DSQLista->fieldAt(column))
-            ibqLista->Locate(field->FieldName(), TextToFind->text(),
-                             Dataset::LoPartialKey | Dataset::LoCaseInsensitive);
-    } catch (const std::exception&) {
-        // A column that is not text cannot be searched by typing; nothing to say.
-    }
-}
-
-void TListTemplateF::ShowQuickFind(bool show) {
-    pnlFind->setVisible(show);
-    QuickFind->setVisible(show);
-}
-
-void TListTemplateF::EndQuickSearch() {
-    TextToFind->clear();
-    ShowQuickFind(false);
-    KeyTimer->stop();
+    QuickFind->LocateIn(Grid);
 }

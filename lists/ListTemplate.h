@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/QuickFind.h"
 #include "store/WIbQuery.h"
 
 #include <QDialog>
@@ -42,7 +43,7 @@ public:
     TWupdateSQL* IBUpdateSQL1 = nullptr;
     DatasetModel* DSQLista = nullptr;
     QWidget* pnlFind = nullptr;
-    QWidget* QuickFind = nullptr;
+    QuickFindPanel* QuickFind = nullptr;
     QLabel* TextToFind = nullptr;
     QTimer* KeyTimer = nullptr;
     QStatusBar* StatusBar1 = nullptr;
@@ -124,8 +125,6 @@ private:
     void BuildLayout();
     void PlaceOverMainWindow();
     void FitColumns();
-    void ShowQuickFind(bool show);
-    void EndQuickSearch();
 
     QString m_sortDirection;
     bool m_selectionMode = false;

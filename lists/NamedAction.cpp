@@ -1,6 +1,10 @@
 #include "lists/NamedAction.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 QAction* NewAction(QWidget* owner, const char* name, const QString& caption,
@@ -22,4 +26,21 @@ QPushButton* NewActionButton(QWidget* parent, QAction* action, const QString& ca
     button->setObjectName(name.isEmpty() ? QStringLiteral("btn") + action->objectName().mid(3) : name);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     return button;
+}
+
+QToolBar* NewToolBar(QWidget* owner) {
+    auto* toolBar = new QToolBar(owner);
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The toolbar's button for the actions that do not fit has no caption of its own.
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("Więcej akcji"));
+    return toolBar;
+}
+
+void SetEditIcons(QAction* add, QAction* change, QAction* remove) {
+    QStyle* style = QApplication::style();
+    add->setIcon(style->standardIcon(QStyle::SP_FileDialogNewFolder));
+    change->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    remove->setIcon(style->standardIcon(QStyle::SP_TrashIcon));
 }

@@ -5,6 +5,7 @@
 #include <QList>
 
 class QPushButton;
+class QToolBar;
 
 // An action of a window as the program names them: objectName, caption, hint, and shortcuts
 // that work anywhere in the window. It is added to the window.
@@ -15,6 +16,12 @@ QAction* NewAction(QWidget* owner, const char* name, const QString& caption,
 // "act" (or `name` when given).
 QPushButton* NewActionButton(QWidget* parent, QAction* action, const QString& caption = {},
                              const QString& name = {});
+
+// A window's tool bar ("ToolBar"): captions under the icons, and the button for the actions
+// that do not fit named for screen readers.
+QToolBar* NewToolBar(QWidget* owner);
+// The icons of the edit actions every list shows: "Dopisz", "Popraw", "Usuń".
+void SetEditIcons(QAction* add, QAction* change, QAction* remove);
 
 // A captioned control of a window (button, check box, radio button) with its name.
 template <typename Control>
