@@ -4,7 +4,6 @@
 #include "data/Formats.h"
 #include "documents/EdycjaNumeru.h"
 #include "lists/GridLink.h"
-#include "lists/MarkDelegate.h"
 #include "lists/NamedAction.h"
 #include "payments/EdycjaPlatnosci.h"
 #include "payments/PaymentPrintout.h"
@@ -16,7 +15,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -126,17 +124,10 @@ void TPlatnoscF::BuildLayout() {
     upper->addRow(QStringLiteral("Klient:"), lblKlient);
 
     m_model = new DatasetModel(ibqRozl, this);
-    Grid = new QTableView(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setModel(m_model);
-    Grid->setItemDelegate(new MarkDelegate(Grid));
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid = NewDatasetGrid(this, "Grid", m_model);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
-    new GridLink(Grid, m_model);
 
     auto* lower = new QHBoxLayout;
     auto* sums = new QFormLayout;
