@@ -30,6 +30,17 @@ const QString kNoIssuerName = QString(15, ' ');
 const QString kNoIssuerAddress = QString(14, ' ');
 const QString kNoNote = QString(15, ' ');
 const QString kNoRemarks = QString(6, ' ');
+const QStringList kNoIssuerNoteRemarks = {kNoIssuerName, kNoIssuerAddress, kNoNote, kNoRemarks};
+
+// The printout down to the items table's head: the title in large print, the line above the
+// customer (blank, or the duplicate's), the customer, the issuer's name and address, the
+// corrected document and the remarks.
+QByteArray printedHead(const QString& title,
+                       const QStringList& issuerNoteRemarks = kNoIssuerNoteRemarks,
+                       const QString& aboveCustomer = QString(9, ' ')) {
+    return kH1 + lines({title}) + kAfterH1 +
+           lines(QStringList{aboveCustomer} + kCustomer + issuerNoteRemarks) + lines(kTableHead);
+}
 
 const QStringList kVariableNames = {
     "NazwaDok",    "NumerDok",       "Odbiera",        "Wystawia",      "Data",
@@ -215,15 +226,7 @@ TEST_F(DocumentPrintoutTest, ATypeLoadedAfterACorrectionIsNoCorrection) {
 TEST_F(DocumentPrintoutTest, VatInvoice) {
     const int doc = invoice();
     ASSERT_EQ(number(doc), "FV1/05/2024");
-    const QByteArray expected = kH1 + lines({"Faktura VAT FV1/05/2024 "}) + kAfterH1 +
-                                lines(QStringList{"         "} + kCustomer +
-                                      QStringList{
-                                          kNoIssuerName,
-                                          kNoIssuerAddress,
-                                          kNoNote,
-                                          kNoRemarks,
-                                      }) +
-                                lines(kTableHead) +
+    const QByteArray expected = printedHead("Faktura VAT FV1/05/2024 ") +
                                 lines({
                                     "|   1|Towar A   |  2,0|23 |  246,00|",
                                     "|   2|Towar B   |  1,0|8  |   54,00|",
@@ -241,15 +244,9 @@ TEST_F(DocumentPrintoutTest, CorrectionGivingMoneyBack) {
     const int doc = header(kCorrection, klient, {{"KOREKTA", original}});
     correctiveItem(doc, corrected, 1);
     ASSERT_EQ(number(doc), "KF1/05/2024");
-    const QByteArray expected = kH1 + lines({"Korekta faktury VAT KF1/05/2024 "}) + kAfterH1 +
-                                lines(QStringList{"         "} + kCustomer +
-                                      QStringList{
-                                          kNoIssuerName,
-                                          kNoIssuerAddress,
-                                          "Korekta dotyczy: FV1/05/2024 ",
-                                          kNoRemarks,
-                                      }) +
-                                lines(kTableHead) +
+    const QByteArray expected = printedHead("Korekta faktury VAT KF1/05/2024 ",
+                                            {kNoIssuerName, kNoIssuerAddress,
+                                             "Korekta dotyczy: FV1/05/2024 ", kNoRemarks}) +
                                 lines({
                                     "|   1|Towar A   |  1,0|23 |  123,00|",
                                     kRule,
@@ -265,22 +262,17 @@ TEST_F(DocumentPrintoutTest, BillWithAnIssuer) {
     item(doc, towarB, 2);
     ASSERT_EQ(number(doc), "RA1/05/2024");
     // The bill's value column is titled "Wartość"; its template names it so.
-    const QByteArray expected = kH1 + lines({"Rachunek  RA1/05/2024 "}) + kAfterH1 +
-                                lines(QStringList{"         "} + kCustomer +
-                                      QStringList{
-                                          "Wystawca  : Biuro Rachunkowe ",
-                                          "Adres     : 31-000 Krakow,Rynek 5 ",
-                                          kNoNote,
-                                          kNoRemarks,
-                                      }) +
-                                lines(kTableHead) +
-                                lines({
-                                    "|   1|Towar B   |  2,0|8  |  108,00|",
-                                    kRule,
-                                    "Netto:    100,00 Razem: 108,00     ",
-                                    "Slownie: sto osiem zlotych  zero groszy ",
-                                }) +
-                                lines(kTerms);
+    const QByteArray expected =
+        printedHead("Rachunek  RA1/05/2024 ",
+                    {"Wystawca  : Biuro Rachunkowe ", "Adres     : 31-000 Krakow,Rynek 5 ", kNoNote,
+                     kNoRemarks}) +
+        lines({
+            "|   1|Towar B   |  2,0|8  |  108,00|",
+            kRule,
+            "Netto:    100,00 Razem: 108,00     ",
+            "Slownie: sto osiem zlotych  zero groszy ",
+        }) +
+        lines(kTerms);
     EXPECT_EQ(print(doc), expected.toStdString());
 }
 
@@ -290,15 +282,7 @@ TEST_F(DocumentPrintoutTest, GrossBasedReceiptAsDuplicateWithFooter) {
     ASSERT_EQ(number(doc), "PA1/05/2024");
     const QByteArray h5 = QByteArray("\x12\x1bM\x0f");
     const QByteArray expected =
-        kH1 + lines({"Paragon   PA1/05/2024 "}) + kAfterH1 +
-        lines(QStringList{"Duplikat z dnia 15/05/2024 "} + kCustomer +
-              QStringList{
-                  kNoIssuerName,
-                  kNoIssuerAddress,
-                  kNoNote,
-                  kNoRemarks,
-              }) +
-        lines(kTableHead) +
+        printedHead("Paragon   PA1/05/2024 ", kNoIssuerNoteRemarks, "Duplikat z dnia 15/05/2024 ") +
         lines({"|   1|Towar A   |  1,0|23 |  123,00|", kRule, "Netto:    100,00 Razem: 123,00     ",
                "Slownie: sto dwadziescia trzy zlote  zero groszy ", "Forma: przelew              |",
                "Termin: 24/05/2024 (14          dni)"}) +
@@ -311,15 +295,7 @@ TEST_F(DocumentPrintoutTest, InternalDocumentOfOneThousandAndMore) {
     item(doc, zero, 1);
     ASSERT_EQ(number(doc), "WW1/05/2024");
     const QByteArray expected =
-        kH1 + lines({"Dokument wewnetrzny WW1/05/2024 "}) + kAfterH1 +
-        lines(QStringList{"         "} + kCustomer +
-              QStringList{
-                  kNoIssuerName,
-                  kNoIssuerAddress,
-                  kNoNote,
-                  kNoRemarks,
-              }) +
-        lines(kTableHead) +
+        printedHead("Dokument wewnetrzny WW1/05/2024 ") +
         lines({
             "|   1|Maszyna   |  1,0|0  | 1234,50|",
             kRule,
@@ -334,15 +310,7 @@ TEST_F(DocumentPrintoutTest, ReverseChargeInvoiceInEuro) {
     const int doc = header(kInvoice, klient, {{"WALUTA", "EUR"}});
     item(doc, odwrotne, 1);
     const QByteArray expected =
-        kH1 + lines({"Faktura VAT FV1/05/2024 "}) + kAfterH1 +
-        lines(QStringList{"         "} + kCustomer +
-              QStringList{
-                  kNoIssuerName,
-                  kNoIssuerAddress,
-                  kNoNote,
-                  kNoRemarks,
-              }) +
-        lines(kTableHead) +
+        printedHead("Faktura VAT FV1/05/2024 ") +
         lines({"|   1|Usluga OO |  1,0|-  |  120,50|", kRule, "Netto:    120,50 Razem: 120,50     ",
                "Slownie: sto dwadziescia EUR piecdziesiat /100 ",
                "Forma: przelew" + QString(38, ' ') + "[* - odwrotne obciazenie] |",
@@ -442,22 +410,10 @@ class PrintCommandTest : public DocumentPrintoutTest {
 protected:
     void SetUp() override {
         DocumentPrintoutTest::SetUp();
-        PrintSettings settings;
-        settings.Destination = PrintDestination::File;
-        settings.PolishLetters = 0;
-        ASSERT_TRUE(
-            printing::writePrintSettingsFile(printing::printSettingsPath(), settings, nullptr));
+        ASSERT_TRUE(printToFiles());
     }
     // Answers the copies dialog with a number of copies (or cancels it).
-    void answerCopies(std::optional<int> copies) {
-        person.onModal([copies](QDialog& dialog) {
-            auto& asked = dynamic_cast<TDrukUstawieniaPodF&>(dialog);
-            if (!copies)
-                return int(QDialog::Rejected);
-            asked.edIloscKopii->setValue(*copies);
-            return int(QDialog::Accepted);
-        });
-    }
+    void answerCopies(std::optional<int> copies) { person.onModal(copiesAnswer(copies)); }
     ScriptedPerson person;
 };
 

@@ -6,7 +6,14 @@
 // the database file.
 #include "tests/masterdata/MasterDataFixture.h"
 
+#include "printing/Druk.h"
+#include "printing/DrukUstawieniaPod.h"
+#include "printing/PrintSettings.h"
+
 #include <QProcess>
+#include <QSpinBox>
+
+#include <optional>
 
 // Bytes of printed lines: each line ends with CR LF.
 inline QByteArray printedLines(const QStringList& texts) {
@@ -170,6 +177,24 @@ protected:
         return value(QStringLiteral("select dokument from km_dokh where id = :id"),
                      {{QStringLiteral("id"), docId}})
             .toString();
+    }
+
+    // The program's printouts go to files the person names, in plain letters.
+    static bool printToFiles() {
+        PrintSettings settings;
+        settings.Destination = PrintDestination::File;
+        settings.PolishLetters = 0;
+        return printing::writePrintSettingsFile(printing::printSettingsPath(), settings, nullptr);
+    }
+    // The answer to the copies dialog: a number of copies, or cancelling it.
+    static ScriptedPerson::ModalHandler copiesAnswer(std::optional<int> copies) {
+        return [copies](QDialog& dialog) {
+            auto& asked = dynamic_cast<TDrukUstawieniaPodF&>(dialog);
+            if (!copies)
+                return int(QDialog::Rejected);
+            asked.edIloscKopii->setValue(*copies);
+            return int(QDialog::Accepted);
+        };
     }
 
     // Runs a tool on this test's database with the connection closed meanwhile (the embedded

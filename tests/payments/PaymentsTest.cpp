@@ -41,11 +41,7 @@ class PaymentsTest : public PrintedDocumentsTest {
 protected:
     void SetUp() override {
         PrintedDocumentsTest::SetUp();
-        PrintSettings settings;
-        settings.Destination = PrintDestination::File;
-        settings.PolishLetters = 0;
-        ASSERT_TRUE(
-            printing::writePrintSettingsFile(printing::printSettingsPath(), settings, nullptr));
+        ASSERT_TRUE(printToFiles());
         doc = header(kInvoice, klient);
         item(doc, towarA, 2);
         item(doc, towarB, 1); // 300.00 to pay
@@ -81,15 +77,7 @@ protected:
             return editor.result();
         });
     }
-    void answerCopies(std::optional<int> copies) {
-        person.onModal([copies](QDialog& dialog) {
-            auto& asked = dynamic_cast<TDrukUstawieniaPodF&>(dialog);
-            if (!copies)
-                return int(QDialog::Rejected);
-            asked.edIloscKopii->setValue(*copies);
-            return int(QDialog::Accepted);
-        });
-    }
+    void answerCopies(std::optional<int> copies) { person.onModal(copiesAnswer(copies)); }
     ScriptedPerson person;
     int doc = 0;
 };
