@@ -2,13 +2,12 @@
 // document as the items editor does, compose, write the file) against tavo-print composing the
 // same lines from the same items given as CSV; and the same two inside one process (loading
 // and composing from the database against composing from memory).
+#include "bench/UpgradedDatabase.h"
 #include "data/CodePages.h"
 #include "data/MemoryDataset.h"
 #include "documents/DocumentPrintout.h"
 #include "printing/Druk.h"
 #include "store/DemoData.h"
-#include "store/Patches.h"
-#include "store/SqlScripts.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
 #include "ui/ConsolePerson.h"
@@ -18,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -29,11 +27,8 @@ constexpr int Items = 500;
 
 // One upgraded database with demo data and one invoice of 500 items; the same invoice's items
 // and VAT summary as CSV files, and its variables as tavo-print arguments.
-struct BenchDocument {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+struct BenchDocument : UpgradedDatabase {
     int docId = 0;
-    QString database;
     QStringList printArguments;
     std::unique_ptr<MemoryDataset> items;
     std::unique_ptr<MemoryDataset> vat;
@@ -41,15 +36,6 @@ struct BenchDocument {
     QString templateText;
 
     BenchDocument() {
-        TDM::SetProgramFolder(dir.path());
-        fb::ConnectionParams params;
-        database = dir.path() + QStringLiteral("/tesvan.fdb");
-        params.database = database;
-        sqlscripts::createBaseDatabase(params);
-        dm = std::make_unique<TDM>();
-        dm->OpenConnection();
-        if (RunUpgradesUnattended(*dm).errors)
-            throw std::runtime_error("the upgrade failed");
         DemoOptions demo;
         demo.customers = 10;
         demo.items = 60;
@@ -58,7 +44,7 @@ struct BenchDocument {
         dm->CloseConnection();
         {
             fb::Connection connection;
-            connection.setParams(params);
+            connection.setParams(Params());
             connection.open();
             FillDemoData(connection, demo);
             connection.close();
@@ -183,8 +169,8 @@ void runTool(benchmark::State& state, const QString& program, const QStringList&
 void BM_TavoDocprint500Items(benchmark::State& state) {
     BenchDocument& d = document();
     runTool(state, QStringLiteral(TAVO_DOCPRINT_TOOL),
-            {d.database, "--doc", QString::number(d.docId), "--out", d.dir.path() + "/docprint.txt",
-             "--working-date", "2024-05-31"});
+            {d.Params().database, "--doc", QString::number(d.docId), "--out",
+             d.dir.path() + "/docprint.txt", "--working-date", "2024-05-31"});
 }
 BENCHMARK(BM_TavoDocprint500Items)->Unit(benchmark::kMillisecond)->Iterations(5);
 

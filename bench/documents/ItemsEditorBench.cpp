@@ -2,10 +2,10 @@
 // path (insert, the database's recomputation, reading back the row and the header), and
 // renumbering a document of 500 items.
 #include "bench/AcceptingPerson.h"
+#include "bench/UpgradedDatabase.h"
+#include "bench/WindowBenchMain.h"
 #include "documents/EdycjaDokPoz.h"
 #include "store/DemoData.h"
-#include "store/Patches.h"
-#include "store/SqlScripts.h"
 #include "store/WIbQuery.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
@@ -13,31 +13,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 constexpr int InvoiceType = 1;
 
 // One upgraded database with the demo data for the run.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+struct BenchDatabase : UpgradedDatabase {
     int customer = 0;
     QList<int> stockItems;
 
     BenchDatabase() {
-        TDM::SetProgramFolder(dir.path());
-        fb::ConnectionParams params;
-        params.database = dir.path() + QStringLiteral("/tesvan.fdb");
-        sqlscripts::createBaseDatabase(params);
-        dm = std::make_unique<TDM>();
-        dm->OpenConnection();
-        if (RunUpgradesUnattended(*dm).errors)
-            throw std::runtime_error("the upgrade failed");
         dm->Ibt.commitRetaining();
         FillDemoData(dm->DB, DemoOptions{});
         // Enough of everything for the documents below, whether stock is kept or not.
@@ -144,13 +132,5 @@ BENCHMARK(BM_RenumberFiveHundredItems)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    database().dm.reset();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] { database().dm.reset(); });
 }

@@ -2,10 +2,10 @@
 // showing its first screen, a quick search by typing in it (rows not fetched yet, and fetched),
 // and the VAT rate change of a price list of 10 000 stock items.
 #include "bench/AcceptingPerson.h"
+#include "bench/UpgradedDatabase.h"
+#include "bench/WindowBenchMain.h"
 #include "masterdata/ListaFirm.h"
 #include "masterdata/ListaKartotek.h"
-#include "store/Patches.h"
-#include "store/SqlScripts.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
 #include "ui/Interaction.h"
@@ -17,10 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -29,19 +27,9 @@ constexpr int StockItems = 10000;
 
 // One upgraded database for the run, with 100 000 customers (symbols K000001 ...) and 10 000
 // stock items at the rates of before 2011.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+struct BenchDatabase : UpgradedDatabase {
 
     BenchDatabase() {
-        TDM::SetProgramFolder(dir.path());
-        fb::ConnectionParams params;
-        params.database = dir.path() + QStringLiteral("/tesvan.fdb");
-        sqlscripts::createBaseDatabase(params);
-        dm = std::make_unique<TDM>();
-        dm->OpenConnection();
-        if (RunUpgradesUnattended(*dm).errors)
-            throw std::runtime_error("the upgrade failed");
         fb::executeSql(
             dm->Ibt,
             QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
@@ -191,13 +179,5 @@ BENCHMARK(BM_VatRateChange)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    database().dm.reset();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] { database().dm.reset(); });
 }
