@@ -72,13 +72,9 @@ QByteArray EndPayload(const QString& documentNumber, double total) {
 TDF300::TDF300(std::unique_ptr<SerialPort> port) : FiscalPrinter(std::move(port)) {}
 
 int TDF300::Open() {
-    SerialTimeouts timeouts;
-    timeouts.betweenBytes = 10;
-    timeouts.readPerByte = 1;
-    timeouts.readConstant = 500;
-    timeouts.writePerByte = 10;
-    timeouts.writeConstant = 0;
-    return OpenPort(QStringLiteral("9600,n,8,1"), false, false, timeouts);
+    // The line's usual time-outs, but a write's has no constant part.
+    return OpenPort(QStringLiteral("9600,n,8,1"), false, false,
+                    SerialTimeouts{.writeConstant = 0});
 }
 
 bool TDF300::DailyReport() {

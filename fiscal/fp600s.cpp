@@ -118,13 +118,8 @@ QByteArray DocumentNumberFrame(const QString& documentNumber) {
 TFP600::TFP600(std::unique_ptr<SerialPort> port) : FiscalPrinter(std::move(port)) {}
 
 int TFP600::Open() {
-    SerialTimeouts timeouts;
-    timeouts.betweenBytes = 10;
-    timeouts.readPerByte = 1;
-    timeouts.readConstant = 500;
-    timeouts.writePerByte = 10;
-    timeouts.writeConstant = 1000;
-    return OpenPort(QStringLiteral("9600,e,8,1"), true, true, timeouts);
+    // The line's usual time-outs (SerialTimeouts) are this printer's.
+    return OpenPort(QStringLiteral("9600,e,8,1"), true, true, SerialTimeouts{});
 }
 
 bool TFP600::WaitForAcknowledgement(int delay) {
