@@ -14,6 +14,12 @@ void FiscalPrinter::Close() {
     m_port->close();
 }
 
+bool FiscalPrinter::DailyReport() {
+    const bool done = Open() == 0 && WriteDailyReport();
+    Close();
+    return done;
+}
+
 int FiscalPrinter::OpenPort(const QString& mode, bool parityCheck, bool ctsDsrFlow,
                             const SerialTimeouts& timeouts) {
     m_allWritesSucceeded = true;

@@ -37,7 +37,7 @@ public:
     void Close();
     // The daily report; opens and closes the port itself. True when it was sent (and, where
     // the printer answers, accepted).
-    virtual bool DailyReport() = 0;
+    bool DailyReport();
     // Starts a receipt of `total`; below 0 when the printer refused it or did not answer.
     virtual int BeginReceipt(double total) = 0;
     virtual void SellItem(const ReceiptLine& line) = 0;
@@ -52,6 +52,8 @@ public:
     bool AllWritesSucceeded() const { return m_allWritesSucceeded; }
 
 protected:
+    // The daily report's command on the open port; true as for DailyReport.
+    virtual bool WriteDailyReport() = 0;
     int OpenPort(const QString& mode, bool parityCheck, bool ctsDsrFlow,
                  const SerialTimeouts& timeouts);
     // A write whose failure the protocol reports ("Błąd zapisu do portu COM"), and one whose

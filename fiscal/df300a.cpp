@@ -77,12 +77,8 @@ int TDF300::Open() {
                     SerialTimeouts{.writeConstant = 0});
 }
 
-bool TDF300::DailyReport() {
-    bool done = false;
-    if (Open() == 0)
-        done = WriteReported(df300::Frame(QByteArrayLiteral("#r")));
-    Close();
-    return done;
+bool TDF300::WriteDailyReport() {
+    return WriteReported(df300::Frame(QByteArrayLiteral("#r")));
 }
 
 int TDF300::BeginReceipt(double total) {

@@ -31,7 +31,6 @@ public:
     explicit TDF300(std::unique_ptr<SerialPort> port = std::make_unique<TermiosSerialPort>());
 
     int Open() override;
-    bool DailyReport() override;
     // Always 1: the printer does not answer.
     int BeginReceipt(double total) override;
     void SellLine(const QString& name, double lineValue, double unitPrice,
@@ -41,6 +40,9 @@ public:
     void SellItem(const ReceiptLine& line) override;
     int NameLength() const override { return 40; }
     bool KnowsVatLetter(const QString&) const override { return true; }
+
+protected:
+    bool WriteDailyReport() override;
 
 private:
     double m_total = 0;

@@ -139,14 +139,9 @@ bool TFP600::WaitForAcknowledgement(int delay) {
     return true;
 }
 
-bool TFP600::DailyReport() {
-    bool done = false;
-    if (Open() == 0) {
-        const bool written = WriteReported(QByteArrayLiteral("\x1B\x25"));
-        done = WaitForAcknowledgement(ReplyDelay) && written;
-    }
-    Close();
-    return done;
+bool TFP600::WriteDailyReport() {
+    const bool written = WriteReported(QByteArrayLiteral("\x1B\x25"));
+    return WaitForAcknowledgement(ReplyDelay) && written;
 }
 
 int TFP600::BeginReceipt(double total) {

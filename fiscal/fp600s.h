@@ -51,7 +51,6 @@ public:
     int ReplyDelay = 0;
 
     int Open() override;
-    bool DailyReport() override;
     // 0, or -1 when the printer refused the receipt, did not answer or a write failed.
     int BeginReceipt(double total) override;
     void SellLine(const QString& name, const QString& unit, double unitPrice,
@@ -61,6 +60,9 @@ public:
     void SellItem(const ReceiptLine& line) override;
     int NameLength() const override { return 20; }
     bool KnowsVatLetter(const QString& letter) const override;
+
+protected:
+    bool WriteDailyReport() override;
 
 private:
     // Up to ten reads of one byte until 06 or 15; true for 06, otherwise the person is told.
