@@ -8,14 +8,15 @@
 
 namespace fiscal {
 
-// One item line of a receipt as the printers take it.
-struct ReceiptLine {
-    QString name;       // already cut to the printer's length (NameLength)
+// One item of a receipt. As read from the database it carries the stock item's whole name;
+// the driver is handed a copy whose name is cut to its NameLength.
+struct ReceiptItem {
+    QString name;
     QString unit;
+    double quantity = 0;
     double unitPrice = 0;  // gross
     double lineValue = 0;  // gross
     QString vatLetter;     // the rate's fiscal letter, a space when it has none
-    double quantity = 0;
 };
 
 // The printer-neutral operations of a fiscal printer driver. A driver lives for one receipt
@@ -40,7 +41,7 @@ public:
     bool DailyReport();
     // Starts a receipt of `total`; below 0 when the printer refused it or did not answer.
     virtual int BeginReceipt(double total) = 0;
-    virtual void SellItem(const ReceiptLine& line) = 0;
+    virtual void SellItem(const ReceiptItem& item) = 0;
     virtual void EndReceipt(const QString& documentNumber) = 0;
 
     // How many characters of a stock item's name the printer takes.

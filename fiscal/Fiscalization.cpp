@@ -126,15 +126,9 @@ bool SendReceipt(FiscalPrinter& printer, const Receipt& receipt) {
     }
     const int started = printer.BeginReceipt(TDM::RoundHalfAway(2, receipt.total));
     if (started >= 0) {
-        for (const ReceiptItem& item : receipt.items) {
-            ReceiptLine line;
-            line.name = item.name.left(printer.NameLength()).trimmed();
-            line.unit = item.unit;
-            line.unitPrice = item.unitPrice;
-            line.lineValue = item.lineValue;
-            line.vatLetter = item.vatLetter;
-            line.quantity = item.quantity;
-            printer.SellItem(line);
+        for (ReceiptItem item : receipt.items) {
+            item.name = item.name.left(printer.NameLength()).trimmed();
+            printer.SellItem(item);
         }
         printer.EndReceipt(receipt.documentNumber);
     }

@@ -21,14 +21,6 @@ enum PrinterType { NoPrinter = 0, PosnetPrinter = 1, ElzabPrinter = 2 };
 enum class ReceiptRun { First, Again };
 
 // A document as a receipt, read from the database.
-struct ReceiptItem {
-    QString name;  // the stock item's whole name
-    QString unit;
-    double quantity = 0;
-    double unitPrice = 0;  // gross
-    double lineValue = 0;  // gross
-    QString vatLetter;     // the rate's fiscal letter, a space when it has none
-};
 struct Receipt {
     int docId = 0;
     bool upgraded = true;    // the database has the fiscal columns (upgrade packages)

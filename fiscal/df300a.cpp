@@ -98,8 +98,8 @@ void TDF300::SellLine(const QString& name, double lineValue, double unitPrice,
     Port().pause(CommandDelay);
 }
 
-void TDF300::SellItem(const ReceiptLine& line) {
-    SellLine(line.name, line.lineValue, line.unitPrice, line.vatLetter, line.quantity);
+void TDF300::SellItem(const ReceiptItem& item) {
+    SellLine(item.name, item.lineValue, item.unitPrice, item.vatLetter, item.quantity);
 }
 
 void TDF300::EndReceipt(const QString& documentNumber) {

@@ -37,7 +37,7 @@ public:
                   const QString& vatLetter, double quantity);
     void EndReceipt(const QString& documentNumber) override;
 
-    void SellItem(const ReceiptLine& line) override;
+    void SellItem(const ReceiptItem& item) override;
     int NameLength() const override { return 40; }
     bool KnowsVatLetter(const QString&) const override { return true; }
 

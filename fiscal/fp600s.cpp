@@ -169,8 +169,8 @@ void TFP600::SellLine(const QString& name, const QString& unit, double unitPrice
     Port().pause(200);
 }
 
-void TFP600::SellItem(const ReceiptLine& line) {
-    SellLine(line.name, line.unit, line.unitPrice, line.vatLetter, line.quantity);
+void TFP600::SellItem(const ReceiptItem& item) {
+    SellLine(item.name, item.unit, item.unitPrice, item.vatLetter, item.quantity);
 }
 
 bool TFP600::KnowsVatLetter(const QString& letter) const {
