@@ -19,7 +19,6 @@ public:
         return 0;
     }
     void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
     int configure(const LineMode&, bool, bool) override { return 0; }
     void setTimeouts(const SerialTimeouts&) override {}
     bool write(const QByteArray& bytes) override {

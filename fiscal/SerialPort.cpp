@@ -167,9 +167,6 @@ int TermiosSerialPort::configure(const LineMode& mode, bool parityCheck, bool ct
         if (::tcsetattr(m_fd, TCSANOW, &t) != 0)
             return errno;
     }
-    termios applied{};
-    ::tcgetattr(m_fd, &applied);
-    m_parityApplied = parity && (applied.c_cflag & PARENB);
     // DSR has no flow control of its own in termios: writes wait for it themselves, on devices
     // that have modem lines at all.
     int lines = 0;

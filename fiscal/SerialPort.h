@@ -44,7 +44,6 @@ public:
     // system error number.
     virtual int open(const QString& portName) = 0;
     virtual void close() = 0;
-    virtual bool isOpen() const = 0;
     // Sets the whole line in one step; bytes always pass unchanged (no line editing, no echo,
     // no translation of line ends). `parityCheck`: received bytes are checked against the
     // parity; `ctsDsrFlow`: output waits for CTS and DSR. What
@@ -71,24 +70,18 @@ public:
 
     int open(const QString& portName) override;
     void close() override;
-    bool isOpen() const override { return m_fd >= 0; }
     int configure(const LineMode& mode, bool parityCheck, bool ctsDsrFlow) override;
     void setTimeouts(const SerialTimeouts& timeouts) override { m_timeouts = timeouts; }
     bool write(const QByteArray& bytes) override;
     QByteArray read(int count) override;
     void pause(int milliseconds) override;
 
-    // What the last configure could not set on this device.
-    bool parityApplied() const { return m_parityApplied; }
-    bool dsrFlowApplied() const { return m_dsrFlow; }
-
 private:
     bool waitForDsr(qint64 deadline) const;
 
     int m_fd = -1;
     SerialTimeouts m_timeouts;
-    bool m_parityApplied = false;
-    bool m_dsrFlow = false;
+    bool m_dsrFlow = false;  // writes wait for DSR
 };
 
 } // namespace fiscal
