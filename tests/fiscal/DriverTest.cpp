@@ -2,6 +2,7 @@
 #include "fiscal/df300a.h"
 #include "fiscal/fp600s.h"
 #include "tests/fiscal/FiscalSimulator.h"
+#include "tests/fiscal/Hex.h"
 #include "tests/support/ScriptedPerson.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 using namespace fiscal;
 using Answer = FiscalSimulator::Answer;
 using Protocol = FiscalSimulator::Protocol;
-
-namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-} // namespace
 
 TEST(SerialPortOnPty, EveryByteValuePassesUnchangedInBothModes) {
     for (const char* mode : {"9600,e,8,1", "9600,n,8,1"}) {

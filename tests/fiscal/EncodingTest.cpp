@@ -4,18 +4,11 @@
 #include "fiscal/SerialPort.h"
 #include "fiscal/df300a.h"
 #include "fiscal/fp600s.h"
+#include "tests/fiscal/Hex.h"
 
 #include <gtest/gtest.h>
 
 using namespace fiscal;
-
-namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-} // namespace
 
 TEST(Fp600Encoding, QuantitiesCountTheirDecimals) {
     struct Case {

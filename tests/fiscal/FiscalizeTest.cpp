@@ -4,19 +4,12 @@
 #include "fiscal/df300a.h"
 #include "fiscal/fp600s.h"
 #include "tests/fiscal/FiscalSimulator.h"
+#include "tests/fiscal/Hex.h"
 #include "tests/fiscal/ReceiptFixture.h"
 
 using namespace fiscal;
 using Answer = FiscalSimulator::Answer;
 using Protocol = FiscalSimulator::Protocol;
-
-namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-} // namespace
 
 TEST_F(ReceiptTest, ElzabReceiptOfThreeItemsEndToEnd) {
     const int doc = threeItemReceipt();
