@@ -1,51 +1,28 @@
 #pragma once
 
-// A copy of the upgraded database opened by a data module, with a receipt ("PA") of three
-// items at rates the printers know (7 % B, 22 % A, 0 % D), and the local settings of the
-// fiscal printer.
+// The master data fixture's copy of the upgraded database with a receipt ("PA") of three items
+// at rates the printers know (7 % B, 22 % A, 0 % D), and the local settings of the fiscal
+// printer.
 #include "fiscal/Fiscalization.h"
-#include "store/dm1.h"
-#include "store/fb/Statement.h"
-#include "tests/support/ScriptedPerson.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/masterdata/MasterDataFixture.h"
 
-#include <gtest/gtest.h>
-
-class ReceiptTest : public ::testing::Test {
+class ReceiptTest : public MasterDataTest {
 protected:
-    using Values = QHash<QString, QVariant>;
-
     void SetUp() override {
-        databasePath = preparedDatabase(home);
-        dm = std::make_unique<TDM>();
-        dm->OpenConnection();
+        MasterDataTest::SetUp();
+        databasePath = home.path(QStringLiteral("tesvan.fdb"));
     }
-    void TearDown() override { dm.reset(); }
 
-    QVariant value(const QString& sql, const Values& params = {}) {
-        return fb::queryValue(dm->Ibt, sql, params);
-    }
-    int insert(const QString& table, const Values& values) {
-        const int id = fb::insertReturningId(dm->Ibt, table, values);
-        dm->Ibt.commitRetaining();
-        return id;
-    }
     int stockItem(const QString& name, int vat, double net, double gross, const QString& unit) {
-        if (warehouseId == 0) {
-            warehouseId = value("select gen_id(gen_km_magaid, 1) from rdb$database").toInt();
-            fb::executeSql(dm->Ibt, "insert into km_maga (id, logo, nazwa) values (:id, 'MAG', 'MAG')",
-                           {{"id", warehouseId}});
-        }
-        return insert("km_kart", {{"ID", 0},          {"KMMAGA_ID", warehouseId}, {"SYMBOL", name.left(10)},
-                                  {"NAZWA", name},    {"RODZAJ", "T"},           {"JM", unit},
-                                  {"VAT", vat},       {"VATZW", "N"},            {"VATNP", "N"},
-                                  {"VATOO", "N"},     {"CENAN1", net},           {"CENAB1", gross},
-                                  {"STAN", 1000.0}});
+        if (warehouseId == 0)
+            warehouseId = warehouse("MAG", "MAG");
+        return MasterDataTest::stockItem(warehouseId, name.left(10), name,
+                                         {{"VAT", vat}, {"CENAN1", net}, {"CENAB1", gross}, {"JM", unit}});
     }
     // A receipt with the given items (stock item id, quantity).
     int receipt(const QList<std::pair<int, double>>& items) {
         if (customerId == 0)
-            customerId = insert("km_firm", {{"ID", 0}, {"SYMBOL", "DETAL"}, {"NAZWA", "Klient detaliczny"}});
+            customerId = customer("DETAL", "Klient detaliczny");
         const QDateTime day = QDate(2024, 5, 10).startOfDay();
         const int type = value("select min(id) from km_dfdo where prefiks = 'PA'").toInt();
         const int doc = insert("km_dokh", {{"ID", 0}, {"TYP", type}, {"KMFIRM_ID", customerId},
@@ -83,9 +60,7 @@ protected:
         dm->WriteLocalParam(name, p, KindVc);
     }
 
-    TestHome home;
     QString databasePath;
-    std::unique_ptr<TDM> dm;
     int warehouseId = 0;
     int customerId = 0;
 };
