@@ -1,11 +1,7 @@
 // The transfer layouts: their 120-byte records, the files beside the program and the layout
 // window that edits them.
-#include "store/ErrorsF.h"
-#include "tests/support/ScriptedPerson.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/masterdata/MasterDataFixture.h"
 #include "transfer/MMPrzelewKonf.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLineEdit>
@@ -118,9 +114,7 @@ TEST_F(TransferLayoutFiles, APositionThatIsNotAWholeNumberIsNamedAndNothingIsSav
     ScriptedPerson person;
     QStringList listed;
     person.onModal([&listed](QDialog& dialog) {
-        auto& errors = dynamic_cast<TErrorsF&>(dialog);
-        for (int i = 0; i < errors.Count(); ++i)
-            listed << errors.Text(i);
+        listed = MasterDataTest::listEntries(dialog);
         return int(QDialog::Accepted);
     });
     window.actZatwierdz->trigger();
