@@ -6,6 +6,7 @@
 #include "masterdata/FormRows.h"
 #include "masterdata/Slownik.h"
 #include "printing/DrukUstawienia.h"
+#include "reports/PaymentDemand.h"
 #include "settings/PageTree.h"
 #include "settings/StawkiFiskalne.h"
 #include "store/dm1.h"
@@ -529,16 +530,12 @@ void TFKonfiguracja::ConvertVat2011() {
     Stawki->ConvertToVat2011();
 }
 
-QString TFKonfiguracja::DemandTemplatePath() {
-    return TDM::ProgramFolder() + QStringLiteral("wez_pl.rtf");
-}
-
 QString TFKonfiguracja::ShippedDemandTemplatePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/wez_pl.rtf");
 }
 
 void TFKonfiguracja::EditDemandTemplate() {
-    const QString path = DemandTemplatePath();
+    const QString path = reports::DemandTemplatePath();
     if (!QFile::exists(path) && QFile::exists(ShippedDemandTemplatePath()))
         QFile::copy(ShippedDemandTemplatePath(), path);
     if (!QFile::exists(path)) {

@@ -28,9 +28,8 @@ public:
 
     // Prints the daily fiscal report; given by the program when the fiscal printers are there.
     static std::function<void(QWidget*)> PrintDailyReport;
-    // "wez_pl.rtf" beside the program, and the copy shipped with the program that replaces a
-    // missing one.
-    static QString DemandTemplatePath();
+    // The copy of the payment demand letter's template shipped with the program, which
+    // replaces a missing one (reports::DemandTemplatePath) before it is edited.
     static QString ShippedDemandTemplatePath();
     // "COM1" to "COM11" and the serial devices of this computer.
     static QStringList PortNames();

@@ -3,6 +3,7 @@
 #include "settings/Konfiguracja.h"
 #include "masterdata/Slownik.h"
 #include "printing/DrukUstawienia.h"
+#include "reports/PaymentDemand.h"
 #include "settings/DlgData.h"
 #include "settings/PageTree.h"
 #include "tests/masterdata/MasterDataFixture.h"
@@ -255,7 +256,7 @@ TEST_F(KonfiguracjaTest, PrintSettingsAreWrittenWhenTheirDialogSaysOk) {
 TEST_F(KonfiguracjaTest, TheDemandLetterTemplateOpensWhenItIsThere) {
     TFKonfiguracja window;
     ScriptedPerson person;
-    QFile::remove(TFKonfiguracja::DemandTemplatePath());
+    QFile::remove(reports::DemandTemplatePath());
     window.EditDemandTemplate();
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_EQ(person.messages[0].text,
