@@ -179,20 +179,18 @@ void TMMPrzelewKonfF::Confirm() {
                 continue;
             const QString name = captionOf(static_cast<TransferLayout::Pair>(pair));
             const QString group = groupTitle(pair == TransferLayout::FullFormPicture, four);
-            bool okLeft = false;
-            bool okTop = false;
-            const int left = fields.left->text().trimmed().toInt(&okLeft);
-            const int top = fields.top->text().trimmed().toInt(&okTop);
-            if (!okLeft)
-                errors.Add(
-                    2,
-                    QStringLiteral("%1 (%2): lewy [mm] musi być liczbą całkowitą").arg(name, group),
-                    nullptr, nullptr, fields.left);
-            if (!okTop)
-                errors.Add(2,
-                           QStringLiteral("%1 (%2): górny [mm] musi być liczbą całkowitą")
-                               .arg(name, group),
-                           nullptr, nullptr, fields.top);
+            auto millimetres = [&](QLineEdit* edit, const QString& axis) {
+                bool ok = false;
+                const int value = edit->text().trimmed().toInt(&ok);
+                if (!ok)
+                    errors.Add(2,
+                               QStringLiteral("%1 (%2): %3 musi być liczbą całkowitą")
+                                   .arg(name, group, axis),
+                               nullptr, nullptr, edit);
+                return value;
+            };
+            const int left = millimetres(fields.left, QStringLiteral("lewy [mm]"));
+            const int top = millimetres(fields.top, QStringLiteral("górny [mm]"));
             edited[four].pairs[pair] = QPoint(left, top);
         }
     }
