@@ -18,6 +18,9 @@ bool g_reporting = false;
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt's own widgets name months and days after the default locale (the calendars of the date
+    // fields); the program's numbers and dates keep their own formats, which name no locale.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     loadPolishTranslations(*this);
 }
 

@@ -12,7 +12,8 @@ namespace ui {
 
 class Application : public QApplication {
 public:
-    // Also loads Qt's own Polish texts (file dialogs, the edit fields' context menu, ...).
+    // Also makes Qt's own texts Polish: file dialogs, the edit fields' context menu, ..., and
+    // the calendars' month and day names.
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

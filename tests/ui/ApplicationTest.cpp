@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +108,11 @@ TEST(PolishTexts, QtOwnTextsArePolish) {
     for (const Case& c : cases)
         EXPECT_EQ(QCoreApplication::translate(c.context, c.english), QString::fromUtf8(c.polish))
             << c.english;
+
+    // The date fields' calendars name months and days in Polish.
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().standaloneMonthName(12), QStringLiteral("grudzień"));
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("pon."));
 }
 
 } // namespace
