@@ -2,12 +2,12 @@
 
 #include "documents/DocumentKinds.h"
 #include "documents/EdycjaDokPoz.h"
-#include "documents/KorektaWybor.h"
 #include "lists/NamedAction.h"
 #include "masterdata/FormRows.h"
 #include "masterdata/ListaFirm.h"
 #include "masterdata/MasterRules.h"
 #include "masterdata/Slownik.h"
+#include "reports/RapDokumenty.h"
 #include "store/ErrorsF.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
@@ -333,9 +333,11 @@ bool TEdycjaDokNagF::Validate() {
 bool TEdycjaDokNagF::ChooseCorrected() {
     TCurrentDoc& doc = TDM::instance()->CurrentDoc;
     doc.CorrectedDocId = 0;
-    const std::optional<int> chosen = TKorektaOkresF::Run(doc.ListCustomerId, this);
-    if (chosen)
-        doc.CorrectedDocId = *chosen;
+    TRapDokumentyF choice(this);
+    choice.CustomerId = doc.ListCustomerId;
+    ui::execModal(choice);
+    if (choice.ChosenId)
+        doc.CorrectedDocId = *choice.ChosenId;
     return doc.CorrectedDocId != 0;
 }
 

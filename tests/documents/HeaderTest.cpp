@@ -3,7 +3,8 @@
 // the saved header, then the items editor.
 #include "documents/DokumentWybor.h"
 #include "documents/EdycjaDokNag.h"
-#include "documents/KorektaWybor.h"
+#include "reports/Raport.h"
+#include "reports/RapDokumenty.h"
 #include "tests/documents/DocumentsFixture.h"
 
 #include <QComboBox>
@@ -164,7 +165,7 @@ TEST_F(HeaderTest, ACorrectionAsksForTheCustomersUncorrectedDocument) {
 
     auto period = [](QDate from, QDate to) {
         return [=](QDialog& dialog) {
-            auto& p = dynamic_cast<TKorektaOkresF&>(dialog);
+            auto& p = dynamic_cast<TRapDokumentyF&>(dialog);
             showWindow(p);
             p.edOd->setDate(from);
             p.edDo->setDate(to);
@@ -188,14 +189,16 @@ TEST_F(HeaderTest, ACorrectionAsksForTheCustomersUncorrectedDocument) {
     QList<int> offered;
     person.onModal(period(QDate(2024, 5, 1), QDate(2024, 5, 31)));
     person.onModal([&](QDialog& dialog) {
-        auto& chooser = dynamic_cast<TWyborKorygowanegoF&>(dialog);
-        showWindow(chooser);
-        EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Lista dokumentów od 01/05/2024 do 31/05/2024"));
-        chooser.ibqLista->FetchAll();
-        for (int r = 0; r < chooser.ibqLista->RecordCount(); ++r)
-            offered << chooser.ibqLista->ValueAt(r, chooser.ibqLista->FieldByName("ID")->Index()).toInt();
-        chooser.Choose();
-        return chooser.result();
+        auto& viewer = dynamic_cast<TRaportF&>(dialog);
+        showWindow(viewer);
+        EXPECT_TRUE(viewer.SelectionMode());
+        EXPECT_EQ(viewer.lblNaglowek->text(), QStringLiteral("Lista dokumentów od 01/05/2024 do 31/05/2024"));
+        TWIbQuery& rows = *viewer.ReportQuery();
+        rows.FetchAll();
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            offered << rows.ValueAt(r, rows.FieldByName("ID")->Index()).toInt();
+        viewer.Choose();
+        return viewer.result();
     });
     person.onModal([](QDialog& dialog) {
         showWindow(dialog);

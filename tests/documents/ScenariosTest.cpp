@@ -5,7 +5,8 @@
 #include "app/Wiring.h"
 #include "documents/DokumentWybor.h"
 #include "documents/EdycjaDokNag.h"
-#include "documents/KorektaWybor.h"
+#include "reports/Raport.h"
+#include "reports/RapDokumenty.h"
 #include "documents/ListaDfdo.h"
 #include "tests/documents/DocumentsFixture.h"
 
@@ -54,7 +55,7 @@ protected:
         header.actKlient->trigger();
         if (corrected) {
             person.onModal([](QDialog& d) {
-                auto& period = dynamic_cast<TKorektaOkresF&>(d);
+                auto& period = dynamic_cast<TRapDokumentyF&>(d);
                 showWindow(period);
                 period.edOd->setDate(QDate(2024, 5, 1));
                 period.edDo->setDate(QDate(2024, 5, 31));
@@ -62,11 +63,11 @@ protected:
                 return period.result();
             });
             person.onModal([corrected](QDialog& d) {
-                auto& chooser = dynamic_cast<TWyborKorygowanegoF&>(d);
-                showWindow(chooser);
-                EXPECT_TRUE(chooser.LocateId(corrected));
-                chooser.Choose();
-                return chooser.result();
+                auto& viewer = dynamic_cast<TRaportF&>(d);
+                showWindow(viewer);
+                EXPECT_TRUE(viewer.ReportQuery()->Locate("ID", corrected));
+                viewer.Choose();
+                return viewer.result();
             });
         }
         person.onModal([&, lines](QDialog& d) {
