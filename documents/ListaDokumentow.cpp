@@ -4,7 +4,10 @@
 #include "data/Formats.h"
 #include "documents/DocumentChanges.h"
 #include "documents/DocumentPrintout.h"
+#include "documents/DokumentWybor.h"
+#include "documents/EdycjaDokNag.h"
 #include "documents/EdycjaNumeru.h"
+#include "einvoice/EInvoiceCommand.h"
 #include "lists/GridSearch.h"
 #include "lists/MarkDelegate.h"
 #include "lists/NamedAction.h"
@@ -217,24 +220,24 @@ void TListaDokumentowF::BuildActions() {
     actFiltr->setChecked(true);
     actPodglad = NewAction(this, "actPodglad", QStringLiteral("Podgląd "));
     actPodglad->setCheckable(true);
+    actEksportXml = NewAction(this, "actEksportXml", QStringLiteral("Eksport e-faktury (XML)"));
+    actEksportXmlMiesiac = NewAction(this, "actEksportXmlMiesiac", QStringLiteral("Eksport e-faktur miesiąca (XML)"));
     for (QAction* action : {actWydruk, actPlatnosci, actZmianaNumeru, actKopiuj, actFiltr, actPodglad})
         AddOwnAction(action);
+    for (QAction* action : {actEksportXml, actEksportXmlMiesiac})
+        AddOwnAction(action, false);
     actSort->setShortcut(QKeySequence(Qt::Key_F5));
 
-    SetHandler(actDopisz, [this] {
-        TDM::instance()->CurrentDoc.ListCustomerId = 0;
-        NotAvailableYet(QStringLiteral("Dopisywanie dokumentów"));
-    });
-    SetHandler(actPopraw, [this] {
-        if (HasRow())
-            NotAvailableYet(QStringLiteral("Edycja dokumentów"));
-    });
+    SetHandler(actDopisz, [this] { AddDocument(); });
+    SetHandler(actPopraw, [this] { EditDocument(); });
     SetHandler(actWydruk, [this] { Print(); });
     SetHandler(actUsun, [this] { Remove(); });
     SetHandler(actPlatnosci, [this] { Payments(); });
     SetHandler(actZmianaNumeru, [this] { ChangeNumber(); });
     SetHandler(actKopiuj, [this] { Copy(); });
     SetHandler(actSort, [this] { SortDocuments(); });
+    SetHandler(actEksportXml, [this] { ExportEInvoice(); });
+    SetHandler(actEksportXmlMiesiac, [this] { ExportMonthEInvoices(); });
     connect(actFiltr, &QAction::toggled, this, [this](bool on) { ToggleFilter(on); });
     connect(actPodglad, &QAction::toggled, this, [this](bool on) { TogglePreview(on); });
     connect(ibqLista, &Dataset::CurrentChanged, this, [this] {
@@ -339,8 +342,38 @@ void TListaDokumentowF::UpdateTotals() {
         labels[i]->setText(Format(QStringLiteral("%14.2n"), {sums[i]}));
 }
 
-void TListaDokumentowF::NotAvailableYet(const QString& what) {
-    ShowInfo(what + QStringLiteral(" nie jest jeszcze dostępne w tej wersji programu."));
+void TListaDokumentowF::AddDocument() {
+    TDM::instance()->CurrentDoc.ListCustomerId = 0;
+    TDokumentWyborF choice(this);
+    choice.Filter = QStringLiteral("R");
+    ui::execModal(choice);
+    Refresh();
+}
+
+void TListaDokumentowF::ExportEInvoice() {
+    if (HasRow())
+        einvoice::ExportDocumentCommand(*TDM::instance(), CurrentId(), this);
+}
+
+void TListaDokumentowF::ExportMonthEInvoices() {
+    if (cbRok->currentIndex() <= 0 || cbMiesiac->currentIndex() <= 0) {
+        ShowInfo(QStringLiteral("Wybierz rok i miesiąc, których faktury mają być wyeksportowane."));
+        return;
+    }
+    einvoice::ExportMonthCommand(*TDM::instance(), cbRok->currentText().trimmed().toInt(),
+                                 cbMiesiac->currentText().left(2).toInt(), this);
+}
+
+void TListaDokumentowF::EditDocument() {
+    if (!HasRow())
+        return;
+    TCurrentDoc& doc = TDM::instance()->CurrentDoc;
+    doc.DocId = CurrentId();
+    doc.CorrectedDocId = ibqLista->FieldByName(QStringLiteral("KOREKTA"))->AsInteger();
+    TEdycjaDokNagF header(this);
+    header.Mode = TEdycjaDokNagF::ModeEdit;
+    ui::execModal(header);
+    Refresh();
 }
 
 void TListaDokumentowF::Remove() {
@@ -367,7 +400,7 @@ void TListaDokumentowF::Payments() {
         return;
     }
     if (!OpenPayments) {
-        NotAvailableYet(QStringLiteral("Obsługa płatności"));
+        ShowInfo(QStringLiteral("Obsługa płatności nie jest dostępna w tej wersji programu."));
         return;
     }
     TDM* dm = TDM::instance();

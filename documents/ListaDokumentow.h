@@ -14,8 +14,8 @@ class QTreeWidgetItem;
 
 // "Lista dokumentów": the issued documents of a period, narrowed by a tree of kinds and
 // payment states, with the totals of what is shown (internal documents left out), overdue
-// payment dates in red, and the commands that reopen, delete, renumber, copy and preview a
-// document.
+// payment dates in red, and the commands that add, reopen, delete, renumber, copy, preview a
+// document and export it as an e-invoice.
 class TListaDokumentowF : public TListTemplateF {
     Q_OBJECT
 public:
@@ -40,6 +40,8 @@ public:
     QAction* actKopiuj = nullptr;
     QAction* actFiltr = nullptr;
     QAction* actPodglad = nullptr;
+    QAction* actEksportXml = nullptr;
+    QAction* actEksportXmlMiesiac = nullptr;
 
     // How a cell of the grid is painted besides the shared row colours.
     struct CellPaint {
@@ -57,6 +59,11 @@ public:
     QTreeWidgetItem* TreeNode(int code) const;
 
     // The actions' behaviour, callable by tests.
+    void AddDocument();
+    void EditDocument();
+    // The selected document, or every invoice of the chosen year and month, as FA(3) files.
+    void ExportEInvoice();
+    void ExportMonthEInvoices();
     void Remove();
     void ChangeNumber();
     void Copy();
@@ -76,7 +83,6 @@ private:
     void BuildActions();
     void SetColumns();
     void UpdateTotals();
-    void NotAvailableYet(const QString& what);
     bool HasRow() const;
     QVariant RowValue(int row, const char* field) const;
     QString CurrentText(const char* field) const;

@@ -2,7 +2,11 @@
 // with demo data: period selectors, the tree with its focus rule, totals, painting, delete,
 // renumbering and copying.
 #include "data/DatasetModel.h"
+#include "documents/DokumentWybor.h"
+#include "documents/EdycjaDokNag.h"
+#include "documents/EdycjaDokPoz.h"
 #include "documents/EdycjaNumeru.h"
+#include "einvoice/EInvoiceExport.h"
 #include "documents/ListaDokumentow.h"
 #include "store/DemoData.h"
 #include "store/dm1.h"
@@ -14,6 +18,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -351,6 +358,90 @@ TEST_F(DocumentsListTest, InternalDocumentsHaveNoPaymentsAndEmptyListsDoNothing)
                             list->actPopraw, list->actWydruk, list->actSort})
         action->trigger();
     EXPECT_EQ(person.messages.size(), 1u);
+    EXPECT_EQ(person.unexpected, 0);
+}
+
+TEST_F(DocumentsListTest, AddingOffersTheSalesTypesAndEditingReopensTheHeader) {
+    open();
+    ScriptedPerson person;
+    dm->CurrentDoc.ListCustomerId = 5;
+    QStringList offered;
+    person.onModal([&](QDialog& dialog) {
+        auto& choice = dynamic_cast<TDokumentWyborF&>(dialog);
+        choice.show();
+        offered = choice.Captions();
+        EXPECT_EQ(choice.Filter, QStringLiteral("R"));
+        return int(QDialog::Rejected);
+    });
+    list->actDopisz->trigger();
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(dm->CurrentDoc.ListCustomerId, 0);
+
+    // Editing a correction: the header opens in edit mode on the row's document, keeps what it
+    // corrects, saves the changed remark and leads on to the items editor.
+    const int id = documentWhere(QStringLiteral("dokh.korekta>0"));
+    ASSERT_GT(id, 0);
+    const int corrected = value("select korekta from km_dokh where id=:id", {{"id", id}}).toInt();
+    select(id);
+    QString caption;
+    bool itemsShown = false;
+    person.onModal([&](QDialog& dialog) {
+        auto& header = dynamic_cast<TEdycjaDokNagF&>(dialog);
+        header.show();
+        caption = header.windowTitle();
+        header.edUwagi->setText(QStringLiteral("Poprawione"));
+        header.actOK->trigger();
+        return header.result();
+    });
+    person.onModal([&](QDialog& dialog) {
+        itemsShown = dynamic_cast<TEdycjaDokPozF*>(&dialog) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Edycja dokumentu"));
+    EXPECT_TRUE(itemsShown);
+    EXPECT_EQ(value("select uwagi from km_dokh where id=:id", {{"id", id}}).toString(), QStringLiteral("Poprawione"));
+    EXPECT_EQ(value("select korekta from km_dokh where id=:id", {{"id", id}}).toInt(), corrected);
+    EXPECT_EQ(list->CurrentId(), id);
+    EXPECT_EQ(person.unexpected, 0);
+}
+
+TEST_F(DocumentsListTest, EInvoiceExportTakesInvoicesAndAChosenMonth) {
+    TAppParam folder;
+    folder.vc = QStringLiteral(TAVO_KSEF_SHIPPED);
+    dm->WriteLocalParam(QString::fromLatin1(einvoice::kSchemaFolderSetting), folder, KindVc);
+    const int invoice = documentWhere(QStringLiteral("dfdo.rodzaj containing 'F' and dfdo.rodzaj containing 'V' "
+                                                     "and not dfdo.rodzaj containing 'K'"));
+    const int receipt = documentWhere(QStringLiteral("dfdo.rodzaj containing 'A'"));
+    ASSERT_GT(invoice, 0);
+    ASSERT_GT(receipt, 0);
+    open();
+    QTemporaryDir out;
+    ScriptedPerson person;
+    select(invoice);
+    person.answerSaveFile(out.filePath("faktura.xml"));
+    list->actEksportXml->trigger();
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_EQ(person.messages[0].kind, ui::MessageKind::Info) << person.messages[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath("faktura.xml")));
+
+    select(receipt);
+    list->actEksportXml->trigger();
+    ASSERT_EQ(person.messages.size(), 2u);
+    EXPECT_EQ(person.messages[1].kind, ui::MessageKind::Warning);
+
+    // A month needs both selectors set; then every invoice of it is written.
+    list->cbMiesiac->setCurrentIndex(0);
+    list->actEksportXmlMiesiac->trigger();
+    ASSERT_EQ(person.messages.size(), 3u);
+    EXPECT_TRUE(person.messages[2].text.startsWith(QStringLiteral("Wybierz rok i miesiąc")));
+    list->cbMiesiac->setCurrentIndex(6);
+    QDir().mkpath(out.filePath("czerwiec"));
+    person.answerFolder(out.filePath("czerwiec"));
+    list->actEksportXmlMiesiac->trigger();
+    ASSERT_EQ(person.messages.size(), 4u);
+    EXPECT_EQ(person.messages[3].kind, ui::MessageKind::Info) << person.messages[3].text.toStdString();
+    EXPECT_FALSE(QDir(out.filePath("czerwiec")).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(person.unexpected, 0);
 }
 
