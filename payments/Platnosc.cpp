@@ -209,6 +209,7 @@ void TPlatnoscF::Reload() {
         ibqRozl->Close();
         ibqRozl->SetParam(QStringLiteral("kmdokh_id"), doc.DocId);
         ibqRozl->Open();
+        FitColumnsToFields(Grid, m_model);
         m_dm.RestoreGridColumn(Grid);
         if (current.isValid())
             ibqRozl->Locate(QStringLiteral("ID"), current);
