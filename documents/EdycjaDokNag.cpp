@@ -2,6 +2,7 @@
 
 #include "documents/DocumentKinds.h"
 #include "documents/EdycjaDokPoz.h"
+#include "lists/DateEdit.h"
 #include "lists/NamedAction.h"
 #include "masterdata/FormRows.h"
 #include "masterdata/ListaFirm.h"
@@ -34,14 +35,6 @@ QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QDateEdit* newDate(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
     return edit;
 }
 
@@ -121,9 +114,9 @@ TEdycjaDokNagF::TEdycjaDokNagF(QWidget* owner) : TDialogTemplateF(owner) {
 
     auto* grid = new QGridLayout;
     edSuffiks = newEdit(this, "edSuffiks", 5);
-    edDataSp = newDate(this, "edDataSp");
-    edData = newDate(this, "edData");
-    edTermin = newDate(this, "edTermin");
+    edDataSp = NewDateEdit(this, "edDataSp");
+    edData = NewDateEdit(this, "edData");
+    edTermin = NewDateEdit(this, "edTermin");
     edDni = new QSpinBox(this);
     edDni->setObjectName(QStringLiteral("edDni"));
     edDni->setRange(-99999, 99999);

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Formats.h"
+#include "lists/DateEdit.h"
 #include "ui/Interaction.h"
 
 #include <QApplication>
@@ -277,11 +278,7 @@ TFiltrF::TFiltrF(QWidget* owner) : QDialog(owner) {
     Tekst1 = new QLineEdit(this);
     Tekst1->setObjectName(QStringLiteral("Tekst1"));
     Tekst1->installEventFilter(this);
-    Data = new QDateEdit(this);
-    Data->setObjectName(QStringLiteral("Data"));
-    Data->setCalendarPopup(true);
-    Data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Data->setDate(QDate::currentDate());
+    Data = NewDateEdit(this, "Data", QDate::currentDate());
     Data->hide();
     cbLub = new QCheckBox(QStringLiteral("lub"), this);
     cbLub->setObjectName(QStringLiteral("cbLub"));

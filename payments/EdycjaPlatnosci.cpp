@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Formats.h"
+#include "lists/DateEdit.h"
 #include "lists/NamedAction.h"
 #include "masterdata/FormRows.h"
 #include "store/dm1.h"
@@ -29,10 +30,7 @@ TEdycjaPlatnosciF::TEdycjaPlatnosciF(Dataset* row, QWidget* owner)
     heading->setFont(bigger);
     Body()->addWidget(heading);
 
-    edData = new QDateEdit(this);
-    edData->setObjectName(QStringLiteral("edData"));
-    edData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edData->setCalendarPopup(true);
+    edData = NewDateEdit(this, "edData");
     edData->setEnabled(false);
     edKwota = new QLineEdit(this);
     edKwota->setObjectName(QStringLiteral("edKwota"));

@@ -1,6 +1,7 @@
 #include "reports/ReportDialog.h"
 
 #include "data/Formats.h"
+#include "lists/DateEdit.h"
 #include "masterdata/ListaFirm.h"
 #include "store/ErrorsF.h"
 #include "store/dm1.h"
@@ -16,25 +17,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit* dateEdit(QWidget* owner, const char* name, const QDate& date) {
-    auto* edit = new QDateEdit(owner);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setDate(date);
-    return edit;
-}
-
-} // namespace
-
 TRapOkresF::TRapOkresF(QWidget* owner, const QString& fromCaption) : TDialogTemplateF(owner) {
     btnOK->setText(QStringLiteral("&OK"));
     TDM* dm = TDM::instance();
     gbDane = new QGroupBox(QStringLiteral("Dane raportu"), this);
-    edOd = dateEdit(gbDane, "edOd", dm->ReportFrom.date());
-    edDo = dateEdit(gbDane, "edDo", dm->ReportTo.date());
+    edOd = NewDateEdit(gbDane, "edOd", dm->ReportFrom.date());
+    edDo = NewDateEdit(gbDane, "edDo", dm->ReportTo.date());
     auto* from = new QLabel(fromCaption, gbDane);
     from->setBuddy(edOd);
     auto* to = new QLabel(QStringLiteral("&do"), gbDane);
