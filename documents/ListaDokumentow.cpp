@@ -230,6 +230,8 @@ void TListaDokumentowF::BuildActions() {
 
     SetHandler(actDopisz, [this] { AddDocument(); });
     SetHandler(actPopraw, [this] { EditDocument(); });
+    // Enter edits here too: this list never chooses for anyone.
+    actEnter->setEnabled(true);
     SetHandler(actWydruk, [this] { Print(); });
     SetHandler(actUsun, [this] { Remove(); });
     SetHandler(actPlatnosci, [this] { Payments(); });

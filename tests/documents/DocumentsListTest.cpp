@@ -397,7 +397,7 @@ TEST_F(DocumentsListTest, AddingOffersTheSalesTypesAndEditingReopensTheHeader) {
         itemsShown = dynamic_cast<TEdycjaDokPozF*>(&dialog) != nullptr;
         return int(QDialog::Accepted);
     });
-    list->actPopraw->trigger();
+    QTest::keyClick(list->Grid, Qt::Key_Return);  // Enter is "Popraw" in this list
     EXPECT_EQ(caption, QStringLiteral("Edycja dokumentu"));
     EXPECT_TRUE(itemsShown);
     EXPECT_EQ(value("select uwagi from km_dokh where id=:id", {{"id", id}}).toString(), QStringLiteral("Poprawione"));
