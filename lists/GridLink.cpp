@@ -3,6 +3,8 @@
 #include "data/DatasetModel.h"
 #include "lists/MarkDelegate.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -50,7 +52,9 @@ void FitColumnsToFields(QTableView* grid, DatasetModel* model) {
     QFont titleFont = grid->horizontalHeader()->font();
     titleFont.setBold(true); // the sorted column's title may be bold
     const QFontMetrics titleMetrics(titleFont);
-    const int charWidth = metrics.averageCharWidth();
+    // Digits are wider than the average letter in most fonts, and most columns hold numbers
+    // or dates.
+    const int charWidth = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
     const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 8;
     for (int column = 0; column < model->columnCount(); ++column) {
         Field* field = model->fieldAt(column);

@@ -262,6 +262,8 @@ TEST_F(ListBase, ColumnsAreAsWideAsTheirCharactersAndTitles) {
     };
     EXPECT_GE(width("NAZWA"), 40 * charWidth);  // varchar(40)
     EXPECT_GE(width("MIASTO"), 30 * charWidth); // varchar(30)
+    // Thirty digits fit a thirty-character column too: digits are wider than the average letter.
+    EXPECT_GE(width("MIASTO"), QFontMetrics(list.Grid->font()).horizontalAdvance(QString(30, QLatin1Char('0'))));
     const int title = QFontMetrics(list.Grid->horizontalHeader()->font())
                           .horizontalAdvance(QStringLiteral("Rachunek bankowy"));
     EXPECT_GT(width("VIP"), title) << "the title is not cut";
