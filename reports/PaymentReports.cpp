@@ -1,46 +1,22 @@
 #include "reports/PaymentReports.h"
 
 #include "data/Formats.h"
+#include "reports/ReportColumns.h"
 #include "reports/SalesReports.h"
 #include "store/WIbQuery.h"
 #include "store/fb/Statement.h"
 
 namespace reports {
 
-namespace {
-
-const QString kMoney = QStringLiteral("### ##0.00");
-
-QString quoted(const QDate& date) {
-    return QLatin1Char('\'') + Formats::SqlDate(date) + QLatin1Char('\'');
-}
-
-void customerLine(QStringList& sql, const PaymentParams& params) {
-    if (params.customerId > 0)
-        sql << QStringLiteral(" and (dokh.kmfirm_id=") + QString::number(params.customerId) + QLatin1Char(')');
-}
-
-void column(TWIbQuery& query, const char* name, const char* title, int width, const QString& format = {}) {
-    Field* f = query.FieldSettings(QString::fromLatin1(name));
-    if (title)
-        f->SetDisplayLabel(QString::fromUtf8(title));
-    if (width > 0)
-        f->SetDisplayWidth(width);
-    if (!format.isEmpty())
-        f->SetDisplayFormat(format);
-}
-
-} // namespace
-
 QStringList UnpaidSql(const PaymentParams& params) {
     QStringList sql{QStringLiteral("select dokh.dokument,dokh.datasp,dokh.suman,dokh.sumav,dokh.sumab,dokh.saldo,dokh.termin,"),
                     QStringLiteral("       firm.symbol, firm.nazwa, firm.nip"),
                     QStringLiteral("from km_dokh dokh"),
                     QStringLiteral("join km_firm firm on (firm.id=dokh.kmfirm_id)"),
-                    QStringLiteral("where (dokh.termin between ") + quoted(params.from) + QStringLiteral(" and ") +
-                        quoted(params.to) + QStringLiteral(") and"),
+                    QStringLiteral("where (dokh.termin between ") + SqlDateLiteral(params.from) + QStringLiteral(" and ") +
+                        SqlDateLiteral(params.to) + QStringLiteral(") and"),
                     QStringLiteral("      (dokh.rozl<>\"T\") ")};
-    customerLine(sql, params);
+    AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("order by dokh.datasp");
     return sql;
 }
@@ -49,31 +25,30 @@ QStringList FormSumsSql(const PaymentParams& params) {
     QStringList sql{QStringLiteral("select PREFIKS, FORMAPL , sum(suman) suman, sum(sumav) sumav, sum(sumab) sumab "
                                    "from km_dokh dokh"),
                     QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
-                    QStringLiteral("where (dokh.datasp between ") + quoted(params.from) + QStringLiteral(" and ") +
-                        quoted(params.to) + QStringLiteral(") and"),
+                    QStringLiteral("where (dokh.datasp between ") + SqlDateLiteral(params.from) + QStringLiteral(" and ") +
+                        SqlDateLiteral(params.to) + QStringLiteral(") and"),
                     QStringLiteral("       (not dfdo.rodzaj like \"%W%\")")};
-    customerLine(sql, params);
+    AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("group by PREFIKS,FORMAPL");
     return sql;
 }
 
 QString UnpaidHeading(const PaymentParams& params) {
-    return QStringLiteral("Płatności od ") + Formats::DateToStr(params.from) + QStringLiteral(" do ") +
-           Formats::DateToStr(params.to);
+    return PeriodHeading(QStringLiteral("Płatności"), params.from, params.to);
 }
 
 void PrepareUnpaidQuery(TWIbQuery& query, const PaymentParams& params) {
     query.SetName(QStringLiteral("IbqRozl"));
     query.SetSql(UnpaidSql(params));
-    column(query, "DOKUMENT", "Numer dokumentu", 20);
-    column(query, "DATASP", "Data", 10);
-    column(query, "SYMBOL", "Symbol klienta", 0);
-    column(query, "NAZWA", "Nazwa klienta", 25);
-    column(query, "SUMAN", "Netto", 0, kMoney);
-    column(query, "SUMAV", "VAT", 0, kMoney);
-    column(query, "SUMAB", "Brutto", 0, kMoney);
-    column(query, "SALDO", "Do zapłaty", 0, kMoney);
-    column(query, "TERMIN", "Data płatności", 10);
+    SetColumn(query, "DOKUMENT", "Numer dokumentu", 20);
+    SetColumn(query, "DATASP", "Data", 10);
+    SetColumn(query, "SYMBOL", "Symbol klienta", 0);
+    SetColumn(query, "NAZWA", "Nazwa klienta", 25);
+    SetColumn(query, "SUMAN", "Netto", 0, MoneyFormat());
+    SetColumn(query, "SUMAV", "VAT", 0, MoneyFormat());
+    SetColumn(query, "SUMAB", "Brutto", 0, MoneyFormat());
+    SetColumn(query, "SALDO", "Do zapłaty", 0, MoneyFormat());
+    SetColumn(query, "TERMIN", "Data płatności", 10);
 }
 
 QStringList UnpaidSumLines(Dataset& report, const QString& heading, const QString& filter) {

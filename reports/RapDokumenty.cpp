@@ -1,7 +1,7 @@
 #include "reports/RapDokumenty.h"
 
-#include "data/Formats.h"
 #include "reports/Raport.h"
+#include "reports/ReportColumns.h"
 #include "store/dm1.h"
 #include "ui/Interaction.h"
 
@@ -14,8 +14,8 @@ QStringList TRapDokumentyF::DocumentsSql(const QDate& from, const QDate& to, int
     return {QStringLiteral("select dokh.id,dokh.datasp, dokh.dokument,dokh.suman, dokh.sumav, dokh.sumab"),
             QStringLiteral("from km_dokh dokh"),
             QStringLiteral("join km_dfdo dfdo on (dfdo.id=dokh.typ)"),
-            QStringLiteral("where (dokh.data between '") + Formats::SqlDate(from) + QStringLiteral("' and '") +
-                Formats::SqlDate(to) + QStringLiteral("') and"),
+            QStringLiteral("where (dokh.data between ") + reports::SqlDateLiteral(from) + QStringLiteral(" and ") +
+                reports::SqlDateLiteral(to) + QStringLiteral(") and"),
             QStringLiteral("(kmfirm_id=") + QString::number(customerId) + QLatin1Char(')'),
             QStringLiteral("and (not dfdo.rodzaj like \"%K%\")"),
             QStringLiteral("order by dokument")};
@@ -26,21 +26,14 @@ std::optional<int> TRapDokumentyF::ChooseFromViewer(QWidget* owner, const QDate&
     TRaportF viewer(owner);
     TWIbQuery* query = TDM::instance()->NewQuery(&viewer, QStringLiteral("ibqDokumenty"));
     query->SetSql(DocumentsSql(from, to, customerId));
-    const QString money = QStringLiteral("### ##0.00");
-    struct {
-        const char* name;
-        const char* title;
-    } columns[] = {{"DATASP", "Data"}, {"DOKUMENT", "Dokument"}, {"SUMAN", "Netto"},
-                   {"SUMAV", "VAT"},   {"SUMAB", "Brutto"},     {"ID", "Id"}};
-    for (const auto& c : columns) {
-        Field* f = query->FieldSettings(QString::fromLatin1(c.name));
-        f->SetDisplayLabel(QString::fromUtf8(c.title));
-        if (QByteArray(c.name).startsWith("SUMA"))
-            f->SetDisplayFormat(money);
-    }
+    reports::SetColumn(*query, "DATASP", "Data");
+    reports::SetColumn(*query, "DOKUMENT", "Dokument");
+    reports::SetColumn(*query, "SUMAN", "Netto", 0, reports::MoneyFormat());
+    reports::SetColumn(*query, "SUMAV", "VAT", 0, reports::MoneyFormat());
+    reports::SetColumn(*query, "SUMAB", "Brutto", 0, reports::MoneyFormat());
+    reports::SetColumn(*query, "ID", "Id");
     viewer.SetReportQuery(query);
-    viewer.Heading = QStringLiteral("Lista dokumentów od ") + Formats::DateToStr(from) + QStringLiteral(" do ") +
-                     Formats::DateToStr(to);
+    viewer.Heading = reports::PeriodHeading(QStringLiteral("Lista dokumentów"), from, to);
     viewer.SetSelectionMode(true);
     if (ui::execModal(viewer) != QDialog::Accepted || !query->Active() || query->IsEmpty())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Formats.h"
+#include "reports/ReportColumns.h"
 #include "store/WIbQuery.h"
 #include "store/fb/Statement.h"
 
@@ -15,7 +16,6 @@ const RateEntry kRates[RateEntryCount] = {
     {"22%", 22, false, false}, {"3%", 3, false, false}, {"7%", 7, false, false},
 };
 
-const QString kMoney = QStringLiteral("### ##0.00");
 const QString kRateMoney = QStringLiteral("### ### ### ### ##0.00");
 
 const char* const kRegisterLines[] = {
@@ -100,19 +100,6 @@ QString customerKindLine(CustomerKind kind) {
     }
 }
 
-// Display settings of one column of a report query.
-void column(TWIbQuery& query, const char* name, const char* title, int width = 0,
-            const QString& format = {}, bool visible = true) {
-    Field* f = query.FieldSettings(QString::fromLatin1(name));
-    if (title)
-        f->SetDisplayLabel(QString::fromUtf8(title));
-    if (width > 0)
-        f->SetDisplayWidth(width);
-    if (!format.isEmpty())
-        f->SetDisplayFormat(format);
-    f->SetVisible(visible);
-}
-
 void technical(TWIbQuery& query, const char* name) {
     Field* f = query.FieldSettings(QString::fromLatin1(name));
     f->SetVisible(false);
@@ -162,19 +149,18 @@ QString SalesCaption(int kind) {
 }
 
 QString SalesHeading(const SalesParams& params) {
-    QString start;
+    QString title;
     switch (params.kind) {
     case 2:
-        start = QStringLiteral("Rejestr VAT - sprzedaży od ");
+        title = QStringLiteral("Rejestr VAT - sprzedaży");
         break;
     case 4:
-        start = QStringLiteral("Dokumenty wewnętrzne od ");
+        title = QStringLiteral("Dokumenty wewnętrzne");
         break;
     default:
-        start = QStringLiteral("Sprzedaż od ");
+        title = QStringLiteral("Sprzedaż");
     }
-    return start + Formats::DateToStr(params.from) + QStringLiteral(" do ") + Formats::DateToStr(params.to) +
-           QLatin1Char(' ') + CustomerKindText(params.customerKind);
+    return PeriodHeading(title, params.from, params.to) + QLatin1Char(' ') + CustomerKindText(params.customerKind);
 }
 
 QString SalesReportKey(int kind) {
@@ -343,22 +329,22 @@ void PrepareSalesQuery(TWIbQuery& query, const SalesParams& params, const Regist
     query.SetSql(reg ? RegisterSql(params) : SalesSql(params));
     technical(query, "NR");
     technical(query, "ID");
-    column(query, "DOKUMENT", "Numer dokumentu", 20);
-    column(query, "DATASP", "Data", 10);
-    column(query, "SYMBOL", "Symbol klienta");
-    column(query, "NIP", nullptr);
-    column(query, "KOD", "Kod");
-    column(query, "ULICA", "Ulica");
-    column(query, "MIEJSCOWOSC", "Miejscowość");
+    SetColumn(query, "DOKUMENT", "Numer dokumentu", 20);
+    SetColumn(query, "DATASP", "Data", 10);
+    SetColumn(query, "SYMBOL", "Symbol klienta");
+    SetColumn(query, "NIP", nullptr);
+    SetColumn(query, "KOD", "Kod");
+    SetColumn(query, "ULICA", "Ulica");
+    SetColumn(query, "MIEJSCOWOSC", "Miejscowość");
     const char* customer = reg ? "Klient" : "klient";
     query.AddCalculatedField(QString::fromLatin1(customer), FieldType::Text, 100);
-    column(query, customer, "Dane klienta", 35);
+    SetColumn(query, customer, "Dane klienta", 35);
     if (reg) {
-        column(query, "SUMAN", "Wartość netto", 0, kMoney);
-        column(query, "SUMAV", "Wartość VAT", 0, kMoney);
-        column(query, "SUMAB", "Wartość brutto", 0, kMoney);
-        column(query, "NAZWA", "Nazwa");
-        column(query, "NAZWA_CD", "Nazwa cd");
+        SetColumn(query, "SUMAN", "Wartość netto", 0, MoneyFormat());
+        SetColumn(query, "SUMAV", "Wartość VAT", 0, MoneyFormat());
+        SetColumn(query, "SUMAB", "Wartość brutto", 0, MoneyFormat());
+        SetColumn(query, "NAZWA", "Nazwa");
+        SetColumn(query, "NAZWA_CD", "Nazwa cd");
         for (int i = 0; i < RateEntryCount; ++i) {
             const QString suffix = QString::number(i);
             const QString shortName = QString::fromLatin1(kRates[i].shortName);
@@ -390,11 +376,11 @@ void PrepareSalesQuery(TWIbQuery& query, const SalesParams& params, const Regist
     } else {
         technical(query, "RODZAJ");
         const bool bills = params.kind == 1;
-        column(query, "SUMAN", "Netto", 0, kMoney, !bills);
-        column(query, "SUMAV", "Vat", 0, kMoney, !bills);
-        column(query, "SUMAB", bills ? "Wartość" : "Brutto", 0, kMoney);
-        column(query, "NAZWA", "Nazwa klienta");
-        column(query, "NAZWA_CD", "Nazwa klienta cd");
+        SetColumn(query, "SUMAN", "Netto", 0, MoneyFormat(), !bills);
+        SetColumn(query, "SUMAV", "Vat", 0, MoneyFormat(), !bills);
+        SetColumn(query, "SUMAB", bills ? "Wartość" : "Brutto", 0, MoneyFormat());
+        SetColumn(query, "NAZWA", "Nazwa klienta");
+        SetColumn(query, "NAZWA_CD", "Nazwa klienta cd");
         query.SetOnCalcFields([](Dataset& ds) {
             ds.FieldByName(QStringLiteral("klient"))
                 ->SetValue(SalesCustomerText(text(ds, "NAZWA"), text(ds, "NAZWA_CD"), text(ds, "KOD"),

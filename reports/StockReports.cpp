@@ -1,35 +1,17 @@
 #include "reports/StockReports.h"
 
-#include "data/Formats.h"
+#include "reports/ReportColumns.h"
 #include "store/WIbQuery.h"
 
 namespace reports {
 
 namespace {
 
-const QString kMoney = QStringLiteral("### ##0.00");
 const QString kQuantity = QStringLiteral("## ####0.0000");
 
 QString period(const StockParams& params) {
-    return QStringLiteral("(dokh.datasp between '") + Formats::SqlDate(params.from) + QStringLiteral("' and '") +
-           Formats::SqlDate(params.to) + QStringLiteral("')");
-}
-
-void customerLine(QStringList& sql, const StockParams& params) {
-    if (params.customerId > 0)
-        sql << QStringLiteral(" and (dokh.kmfirm_id=") + QString::number(params.customerId) + QLatin1Char(')');
-}
-
-void column(TWIbQuery& query, const char* name, const char* title, int width = 0, const QString& format = {},
-            bool visible = true) {
-    Field* f = query.FieldSettings(QString::fromLatin1(name));
-    if (title)
-        f->SetDisplayLabel(QString::fromUtf8(title));
-    if (width > 0)
-        f->SetDisplayWidth(width);
-    if (!format.isEmpty())
-        f->SetDisplayFormat(format);
-    f->SetVisible(visible);
+    return QStringLiteral("(dokh.datasp between ") + SqlDateLiteral(params.from) + QStringLiteral(" and ") +
+           SqlDateLiteral(params.to) + QLatin1Char(')');
 }
 
 } // namespace
@@ -44,7 +26,7 @@ QStringList StockDetailSql(const StockParams& params) {
                     QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
                     QStringLiteral("where ") + period(params),
                     QStringLiteral(" and (not dfdo.rodzaj like \"%W%\")")};
-    customerLine(sql, params);
+    AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("order by dokh.datasp");
     return sql;
 }
@@ -61,16 +43,15 @@ QStringList StockGroupedSql(const StockParams& params) {
         QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
         QStringLiteral("where (dokp.id>0) and ") + period(params),
         QStringLiteral(" and (dfdo.rodzaj like \"%R%\")")};
-    customerLine(sql, params);
+    AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("group by  kart.id,kart.symbol,kart.nazwa,dokp.vat, dokp.vatzw, dokp.jm, maga.logo, dokp.cenan")
         << QStringLiteral("order by kart.nazwa");
     return sql;
 }
 
 QString StockHeading(const StockParams& params) {
-    const QString start = params.mode == 1 ? QStringLiteral("Rozchod kartotek razem od ")
-                                           : QStringLiteral("Rozchod kartotek od ");
-    return start + Formats::DateToStr(params.from) + QStringLiteral(" do ") + Formats::DateToStr(params.to);
+    const QString title = params.mode == 1 ? QStringLiteral("Rozchod kartotek razem") : QStringLiteral("Rozchod kartotek");
+    return PeriodHeading(title, params.from, params.to);
 }
 
 QString StockReportKey(int mode) {
@@ -81,37 +62,37 @@ void PrepareStockQuery(TWIbQuery& query, const StockParams& params) {
     if (params.mode == 1) {
         query.SetName(QStringLiteral("ibqKartRazem"));
         query.SetSql(StockGroupedSql(params));
-        column(query, "LOGO", "Magazyn", 7);
-        column(query, "ID", nullptr, 0, {}, false);
-        column(query, "SYMBOL", "Symbol", 10);
-        column(query, "NAZWA", "Nazwa kartoteki", 30);
-        column(query, "VAT", nullptr, 4);
-        column(query, "ILOSC", "Ilość", 0, kQuantity);
-        column(query, "JM", "jm");
-        column(query, "CENAN", "Cena netto", 8);
-        column(query, "SUMAN", "Wartość netto", 0, kMoney);
-        column(query, "SUMAV", "Wartość VAT", 0, kMoney);
-        column(query, "SUMAB", "Wartość brutto", 0, kMoney);
-        column(query, "RABAT", "Rabat", 0, kMoney);
+        SetColumn(query, "LOGO", "Magazyn", 7);
+        SetColumn(query, "ID", nullptr, 0, {}, false);
+        SetColumn(query, "SYMBOL", "Symbol", 10);
+        SetColumn(query, "NAZWA", "Nazwa kartoteki", 30);
+        SetColumn(query, "VAT", nullptr, 4);
+        SetColumn(query, "ILOSC", "Ilość", 0, kQuantity);
+        SetColumn(query, "JM", "jm");
+        SetColumn(query, "CENAN", "Cena netto", 8);
+        SetColumn(query, "SUMAN", "Wartość netto", 0, MoneyFormat());
+        SetColumn(query, "SUMAV", "Wartość VAT", 0, MoneyFormat());
+        SetColumn(query, "SUMAB", "Wartość brutto", 0, MoneyFormat());
+        SetColumn(query, "RABAT", "Rabat", 0, MoneyFormat());
         return;
     }
     query.SetName(QStringLiteral("ibqRap"));
     query.SetSql(StockDetailSql(params));
-    column(query, "SYMBOL", "Symbol");
-    column(query, "NAZWA", "Nazwa kartoteki", 30);
-    column(query, "VAT", nullptr, 4);
-    column(query, "VATZW", "ZW");
-    column(query, "ILOSC", "Ilość", 0, kQuantity);
-    column(query, "JM", "jm");
-    column(query, "RABAT", "Rabat");
-    column(query, "CENAN", nullptr, 0, {}, false);
-    column(query, "CENAB", nullptr, 0, {}, false);
-    column(query, "SUMAN", "Wartość netto", 0, kMoney);
-    column(query, "SUMAV", "Wartość VAT", 0, kMoney);
-    column(query, "SUMAB", "Wartość brutto", 0, kMoney);
-    column(query, "DOKUMENT", "Dokument");
-    column(query, "DATASP", "Data sprzedaży");
-    column(query, "DATA", "Data wystawienia", 12);
+    SetColumn(query, "SYMBOL", "Symbol");
+    SetColumn(query, "NAZWA", "Nazwa kartoteki", 30);
+    SetColumn(query, "VAT", nullptr, 4);
+    SetColumn(query, "VATZW", "ZW");
+    SetColumn(query, "ILOSC", "Ilość", 0, kQuantity);
+    SetColumn(query, "JM", "jm");
+    SetColumn(query, "RABAT", "Rabat");
+    SetColumn(query, "CENAN", nullptr, 0, {}, false);
+    SetColumn(query, "CENAB", nullptr, 0, {}, false);
+    SetColumn(query, "SUMAN", "Wartość netto", 0, MoneyFormat());
+    SetColumn(query, "SUMAV", "Wartość VAT", 0, MoneyFormat());
+    SetColumn(query, "SUMAB", "Wartość brutto", 0, MoneyFormat());
+    SetColumn(query, "DOKUMENT", "Dokument");
+    SetColumn(query, "DATASP", "Data sprzedaży");
+    SetColumn(query, "DATA", "Data wystawienia", 12);
 }
 
 } // namespace reports
