@@ -3,6 +3,7 @@
 #include "data/CodePages.h"
 #include "data/Dataset.h"
 #include "data/Formats.h"
+#include "data/RecordWalk.h"
 #include "printing/slownie.h"
 #include "reports/SalesReports.h"
 #include "store/dm1.h"
@@ -79,18 +80,13 @@ QByteArray FillRtf(const QByteArray& rtfTemplate, const QHash<QString, QString>&
     const QString rowText = text.mid(start + kBandStart.size(), end - start - kBandStart.size());
     QString rows;
     if (band && band->Active()) {
-        band->DisableControls();
-        const Dataset::Bookmark bookmark = band->GetBookmark();
-        for (band->First(); !band->Eof(); band->Next()) {
+        ForEachRecord(*band, [&] {
             rows += fillMarkers(rowText, [&](const QString& name) {
                 if (Field* field = band->FindField(name))
                     return field->DisplayText();
                 return variables.value(name);
             });
-        }
-        if (band->BookmarkValid(bookmark))
-            band->GotoBookmark(bookmark);
-        band->EnableControls();
+        });
     }
     return (fillMarkers(text.left(start), variable) + rows +
             fillMarkers(text.mid(end + kBandEnd.size()), variable))

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Formats.h"
+#include "data/RecordWalk.h"
 #include "reports/ReportColumns.h"
 #include "store/WIbQuery.h"
 #include "store/fb/Statement.h"
@@ -435,22 +436,11 @@ ColumnTotals TotalsOf(Dataset& report, const QStringList& fields) {
     QVector<Field*> found;
     for (const QString& name : fields)
         found << report.FieldByName(name);
-    report.DisableControls();
-    const Dataset::Bookmark bookmark = report.GetBookmark();
-    struct Restore {
-        Dataset& ds;
-        Dataset::Bookmark bookmark;
-        ~Restore() {
-            if (ds.BookmarkValid(bookmark))
-                ds.GotoBookmark(bookmark);
-            ds.EnableControls();
-        }
-    } restore{report, bookmark};
-    for (report.First(); !report.Eof(); report.Next()) {
+    ForEachRecord(report, [&] {
         ++totals.rows;
         for (int i = 0; i < found.size(); ++i)
             totals.sums[i] += found[i]->AsFloat();
-    }
+    });
     return totals;
 }
 

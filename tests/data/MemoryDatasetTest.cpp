@@ -1,5 +1,6 @@
 // The in-memory dataset the engines are tested on behaves as a dataset.
 #include "data/MemoryDataset.h"
+#include "data/RecordWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,34 @@ TEST(MemoryDataset, SettingsSurviveReopening) {
     EXPECT_FALSE(ds->FieldByName("NAZWA")->Visible());
     EXPECT_EQ(ds->FieldByName("CENA")->DisplayFormat(), QStringLiteral("### ##0.00"));
     EXPECT_EQ(ds->FieldByName("CENA")->DisplayLabel(), QStringLiteral("Cena netto"));
+}
+
+TEST(MemoryDataset, WalkingEveryRecordKeepsTheCursor) {
+    auto ds = items();
+    ds->Open();
+    ds->Next();
+    QStringList names;
+    ForEachRecord(*ds, [&] {
+        EXPECT_TRUE(ds->ControlsDisabled());
+        names << ds->FieldByName("NAZWA")->AsString();
+    });
+    EXPECT_EQ(names, QStringList({"Śruba", "Nakrętka", "Podkładka"}));
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_FALSE(ds->ControlsDisabled());
+
+    // A failing visit leaves the cursor and the controls as they were.
+    EXPECT_THROW(ForEachRecord(*ds, [&] {
+        if (ds->RecNo() == 3)
+            throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_FALSE(ds->ControlsDisabled());
+
+    // A closed dataset is refused, as by First(), and its controls are enabled again.
+    ds->Close();
+    EXPECT_THROW(ForEachRecord(*ds, [] { FAIL() << "a closed dataset has no records"; }), DatasetError);
+    EXPECT_FALSE(ds->ControlsDisabled());
 }
 
 } // namespace
