@@ -86,10 +86,6 @@ QStringList linesOf(const char* const* lines, size_t count) {
     return result;
 }
 
-QString dateLiteral(const QDate& date) {
-    return QLatin1Char('\'') + Formats::SqlDate(date) + QLatin1Char('\'');
-}
-
 QString customerKindLine(CustomerKind kind) {
     switch (kind) {
     case CustomerKind::Firm:
@@ -107,8 +103,51 @@ void technical(TWIbQuery& query, const char* name) {
     f->SetTag(1);
 }
 
+// ", post code town, street" after a customer's name, each part only when there is one.
+QString addressTail(const QString& postCode, const QString& town, const QString& street) {
+    QString result;
+    if (!postCode.trimmed().isEmpty())
+        result += QStringLiteral(", ") + postCode.trimmed();
+    if (!town.trimmed().isEmpty())
+        result += QLatin1Char(' ') + town.trimmed();
+    if (!street.trimmed().isEmpty())
+        result += QStringLiteral(", ") + street.trimmed();
+    return result;
+}
+
 QString text(Dataset& ds, const char* field) {
     return ds.FieldByName(QString::fromLatin1(field))->AsString();
+}
+
+// The customer and the type of a document header "dokh".
+QStringList customerAndTypeJoins() {
+    return {QStringLiteral("join km_firm firm on (firm.id = dokh.kmfirm_id)"),
+            QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)")};
+}
+
+// The register's documents: VAT sales, neither bills nor internal documents.
+QString registerKinds() {
+    return QStringLiteral("where (dfdo.rodzaj like \"%R%\") and (dfdo.rodzaj like \"%V%\") and (not dfdo.rodzaj "
+                          "like \"%C%\") and (not dfdo.rodzaj like \"%W%\")");
+}
+
+// The documents of a sales report: header and customer columns (and `moreColumns`), the kind
+// conditions, the period on `dateColumn` and the customer kind, in sale date order.
+QStringList documentsSql(const QString& moreColumns, const QStringList& kindConditions, const QString& dateColumn,
+                         const SalesParams& params) {
+    QStringList sql{
+        QStringLiteral("select dokh.nr, dokh.id, dokh.dokument, dokh.datasp, dokh.suman, dokh.sumav, dokh.sumab,"),
+        QStringLiteral("      firm.symbol, firm.nazwa, firm.nazwa_cd, firm.nip, firm.kod, firm.ulica, firm.miejscowosc") +
+            moreColumns,
+        QStringLiteral("from KM_DOKH dokh")};
+    sql << customerAndTypeJoins() << kindConditions
+        << QStringLiteral("and (") + dateColumn + QStringLiteral(" >=") + SqlDateLiteral(params.from) + QLatin1Char(')')
+        << QStringLiteral("and (") + dateColumn + QStringLiteral(" <=") + SqlDateLiteral(params.to) + QLatin1Char(')');
+    const QString customer = customerKindLine(params.customerKind);
+    if (!customer.isEmpty())
+        sql << customer;
+    sql << QStringLiteral("order by dokh.datasp asc");
+    return sql;
 }
 
 bool columnExists(fb::Transaction& transaction, const QString& table, const QString& column) {
@@ -178,47 +217,20 @@ QString SalesReportKey(int kind) {
 }
 
 QStringList RegisterSql(const SalesParams& params) {
-    QStringList sql{
-        QStringLiteral("select dokh.nr, dokh.id, dokh.dokument, dokh.datasp, dokh.suman, dokh.sumav, dokh.sumab,"),
-        QStringLiteral("      firm.symbol, firm.nazwa, firm.nazwa_cd, firm.nip, firm.kod, firm.ulica, firm.miejscowosc"),
-        QStringLiteral("from KM_DOKH dokh"),
-        QStringLiteral("join km_firm firm on (firm.id = dokh.kmfirm_id)"),
-        QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
-        QStringLiteral("where (dfdo.rodzaj like \"%R%\") and (dfdo.rodzaj like \"%V%\") and (not dfdo.rodzaj "
-                       "like \"%C%\") and (not dfdo.rodzaj like \"%W%\")"),
-        QStringLiteral("and (dokh.datasp >=") + dateLiteral(params.from) + QLatin1Char(')'),
-        QStringLiteral("and (dokh.datasp <=") + dateLiteral(params.to) + QLatin1Char(')')};
-    const QString customer = customerKindLine(params.customerKind);
-    if (!customer.isEmpty())
-        sql << customer;
-    sql << QStringLiteral("order by dokh.datasp asc");
-    return sql;
+    return documentsSql(QString(), {registerKinds()}, QStringLiteral("dokh.datasp"), params);
 }
 
 QStringList SalesSql(const SalesParams& params) {
-    QStringList sql{
-        QStringLiteral("select dokh.nr, dokh.id, dokh.dokument, dokh.datasp, dokh.suman, dokh.sumav, dokh.sumab,"),
-        QStringLiteral("      firm.symbol, firm.nazwa, firm.nazwa_cd, firm.nip, firm.kod, firm.ulica, "
-                       "firm.miejscowosc, dfdo.rodzaj"),
-        QStringLiteral("from KM_DOKH dokh"),
-        QStringLiteral("join km_firm firm on (firm.id = dokh.kmfirm_id)"),
-        QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
-        QStringLiteral("where (dfdo.rodzaj like \"%R%\")")};
+    QStringList kinds{QStringLiteral("where (dfdo.rodzaj like \"%R%\")")};
     if (params.kind != 4)
-        sql << QStringLiteral(" and (not dfdo.rodzaj like \"%W%\")");
+        kinds << QStringLiteral(" and (not dfdo.rodzaj like \"%W%\")");
     if (params.kind == 1)
-        sql << QStringLiteral(" and (dfdo.rodzaj like \"%C%\")");
+        kinds << QStringLiteral(" and (dfdo.rodzaj like \"%C%\")");
     if (params.kind == 4)
-        sql << QStringLiteral(" and (dfdo.rodzaj like \"%W%\")");
+        kinds << QStringLiteral(" and (dfdo.rodzaj like \"%W%\")");
     const bool byIssue = params.kind == 0 && params.byIssueDate;
-    const QString column = byIssue ? QStringLiteral("dokh.data") : QStringLiteral("dokh.datasp");
-    sql << QStringLiteral("and (") + column + QStringLiteral(" >=") + dateLiteral(params.from) + QLatin1Char(')')
-        << QStringLiteral("and (") + column + QStringLiteral(" <=") + dateLiteral(params.to) + QLatin1Char(')');
-    const QString customer = customerKindLine(params.customerKind);
-    if (!customer.isEmpty())
-        sql << customer;
-    sql << QStringLiteral("order by dokh.datasp asc");
-    return sql;
+    return documentsSql(QStringLiteral(", dfdo.rodzaj"), kinds,
+                        byIssue ? QStringLiteral("dokh.data") : QStringLiteral("dokh.datasp"), params);
 }
 
 const RateEntry& RateEntryAt(int index) {
@@ -241,13 +253,9 @@ void RegisterSummaries::Load(fb::Transaction& transaction, const SalesParams& pa
     QStringList sql{QStringLiteral("select v.kmdokh_id, dokh.dokument, v.vat, v.zw, ") + np +
                         QStringLiteral(" as np, v.suman, v.sumav"),
                     QStringLiteral("from km_dokv v"),
-                    QStringLiteral("join km_dokh dokh on (dokh.id = v.kmdokh_id)"),
-                    QStringLiteral("join km_firm firm on (firm.id = dokh.kmfirm_id)"),
-                    QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
-                    QStringLiteral("where (dfdo.rodzaj like \"%R%\") and (dfdo.rodzaj like \"%V%\") and (not "
-                                   "dfdo.rodzaj like \"%C%\") and (not dfdo.rodzaj like \"%W%\")"),
-                    QStringLiteral("and (dokh.datasp >= :od) and (dokh.datasp <= :do)"),
-                    customerKindLine(params.customerKind)};
+                    QStringLiteral("join km_dokh dokh on (dokh.id = v.kmdokh_id)")};
+    sql << customerAndTypeJoins() << registerKinds()
+        << QStringLiteral("and (dokh.datasp >= :od) and (dokh.datasp <= :do)") << customerKindLine(params.customerKind);
     fb::Statement statement(transaction.connection(), transaction);
     statement.prepare(sql.join(QLatin1Char('\n')));
     statement.setParam(QStringLiteral("od"), params.from.startOfDay());
@@ -303,25 +311,12 @@ QString RegisterCustomerText(const QString& name, const QString& nameContinued, 
     QString result = name.trimmed();
     if (!nameContinued.trimmed().isEmpty())
         result += QLatin1Char(' ') + nameContinued.trimmed();
-    if (!postCode.trimmed().isEmpty())
-        result += QStringLiteral(", ") + postCode.trimmed();
-    if (!town.trimmed().isEmpty())
-        result += QLatin1Char(' ') + town.trimmed();
-    if (!street.trimmed().isEmpty())
-        result += QStringLiteral(", ") + street.trimmed();
-    return result;
+    return result + addressTail(postCode, town, street);
 }
 
 QString SalesCustomerText(const QString& name, const QString& nameContinued, const QString& postCode,
                           const QString& town, const QString& street) {
-    QString result = name.trimmed() + nameContinued.trimmed();
-    if (!postCode.trimmed().isEmpty())
-        result += QStringLiteral(", ") + postCode.trimmed();
-    if (!town.trimmed().isEmpty())
-        result += QLatin1Char(' ') + town.trimmed();
-    if (!street.trimmed().isEmpty())
-        result += QStringLiteral(", ") + street.trimmed();
-    return result;
+    return name.trimmed() + nameContinued.trimmed() + addressTail(postCode, town, street);
 }
 
 void PrepareSalesQuery(TWIbQuery& query, const SalesParams& params, const RegisterSummaries* summaries) {
