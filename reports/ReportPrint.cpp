@@ -29,6 +29,14 @@ void PrepareReportEngine(TDrukR& engine, const QString& heading, Dataset* table,
     engine.KeepUnmatchedColumns = false;
 }
 
+void PrepareSalesPrintout(TDrukR& engine, const QString& heading, Dataset& report, SalesPrintout printout,
+                          const QStringList& notes, const PrintSettings& settings) {
+    PrepareReportEngine(engine, heading, &report, settings, 2);
+    for (int i = 0; i < notes.size(); ++i)
+        engine.Variables.Set(QStringLiteral("UwagaVat%1").arg(i + 1), notes[i]);
+    engine.Template = StandardPrintoutTemplate(SalesPrintoutLines(printout, notes));
+}
+
 QStringList UserPrintoutTemplate(const columns::TableLines& lines) {
     QStringList t;
     t << kContentOpen << QStringLiteral("<TABELA=\"QZest\">")

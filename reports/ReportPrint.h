@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ColumnPattern.h"
+#include "reports/SalesReports.h"
 
 #include <QStringList>
 
@@ -17,6 +18,11 @@ namespace reports {
 // query as every table's dataset, and columns the dataset lacks left blank.
 void PrepareReportEngine(TDrukR& engine, const QString& heading, Dataset* table,
                          const PrintSettings& settings, int summaryMode);
+
+// The engine of a sales report's standard printout: the report engine as above (sums mode 2),
+// the register's notes as "UwagaVat1", "UwagaVat2", ... and the printout's template.
+void PrepareSalesPrintout(TDrukR& engine, const QString& heading, Dataset& report, SalesPrintout printout,
+                          const QStringList& notes, const PrintSettings& settings);
 
 // The template of a user printout built from a column pattern.
 QStringList UserPrintoutTemplate(const columns::TableLines& lines);

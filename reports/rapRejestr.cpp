@@ -24,11 +24,8 @@ void PrintSalesReport(QWidget* owner, Dataset& report, const QString& heading, S
     if (!copies)
         return;
     TDrukR engine;
-    PrepareReportEngine(engine, heading, &report, printing::currentPrintSettings(), 2);
+    PrepareSalesPrintout(engine, heading, report, printout, notes, printing::currentPrintSettings());
     engine.OwnerForm = owner;
-    for (int i = 0; i < notes.size(); ++i)
-        engine.Variables.Set(QStringLiteral("UwagaVat%1").arg(i + 1), notes[i]);
-    engine.Template = StandardPrintoutTemplate(SalesPrintoutLines(printout, notes));
     if (!engine.Compose())
         return;
     for (int copy = 0; copy < *copies; ++copy)

@@ -190,16 +190,13 @@ void writeCsv(const Options& o, Dataset& report) {
     writeWhole(o.csv.isEmpty() ? QStringLiteral("-") : o.csv, reports::ReportCsv(report));
 }
 
-QByteArray printout(const Options& o, Dataset& report, const QString& heading, const QStringList& lines,
+QByteArray printout(const Options& o, Dataset& report, const QString& heading, reports::SalesPrintout kind,
                     const QStringList& notes) {
     TDrukR engine;
-    reports::PrepareReportEngine(engine, heading, &report, o.print, 2);
+    reports::PrepareSalesPrintout(engine, heading, report, kind, notes, o.print);
     if (o.footer)
         engine.FooterText = *o.footer;
     engine.FooterOff = o.footerOff;
-    for (int i = 0; i < notes.size(); ++i)
-        engine.Variables.Set(QStringLiteral("UwagaVat%1").arg(i + 1), notes[i]);
-    engine.Template = reports::StandardPrintoutTemplate(lines);
     if (!engine.Compose())
         throw Failure(QStringLiteral("wydruk nie został złożony"));
     const QByteArray once = engine.TextOutput(PrintDestination::File);
@@ -225,8 +222,7 @@ int runRegister(const Options& o, TDM& dm) {
     if (!o.out.isEmpty()) {
         const reports::SalesPrintout kind = params.kind == 2 && o.variant2010 ? reports::SalesPrintout::Register2010
                                                                               : reports::StandardPrintoutOf(params.kind);
-        writeWhole(o.out, printout(o, *query, reports::SalesHeading(params),
-                                   reports::SalesPrintoutLines(kind, notes), notes));
+        writeWhole(o.out, printout(o, *query, reports::SalesHeading(params), kind, notes));
     }
     if (!o.csv.isEmpty() || o.out.isEmpty())
         writeCsv(o, *query);
