@@ -93,6 +93,15 @@ QByteArray FillRtf(const QByteArray& rtfTemplate, const QHash<QString, QString>&
         .toLatin1();
 }
 
+TLinie DebtorLines(const QString& name, const QString& postCode, const QString& town, const QString& street,
+                   const QString& taxNumber) {
+    TLinie lines;
+    lines.Linia[0] = name;
+    lines.Linia[1] = QStringLiteral("%1 %2, %3").arg(postCode, town, street);
+    lines.Linia[2] = taxNumber;
+    return lines;
+}
+
 QHash<QString, QString> DemandVariables(Dataset& report, const TLinie& lines) {
     const double owed = TotalsOf(report, {QStringLiteral("SALDO")}).sums.value(0);
     const double amount = TDM::RoundHalfAway(2, owed);

@@ -24,6 +24,10 @@ QString RtfEscaped(const QString& text);
 // The template with its variables and its band filled; every value escaped.
 QByteArray FillRtf(const QByteArray& rtfTemplate, const QHash<QString, QString>& variables, Dataset* band);
 
+// The debtor's lines: the name, "post code town, street" and the tax number.
+TLinie DebtorLines(const QString& name, const QString& postCode, const QString& town, const QString& street,
+                   const QString& taxNumber);
+
 // The variables of the letter for a report of unpaid documents and the debtor's lines.
 QHash<QString, QString> DemandVariables(Dataset& report, const TLinie& lines);
 

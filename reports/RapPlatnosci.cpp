@@ -33,10 +33,7 @@ bool TRapPlatnosciF::RunReport() {
         reports::ShowTextLines(this, caption, reports::UnpaidSumLines(ds, viewer.Heading, filter),
                                filter.trimmed().isEmpty() ? 1 : 2);
     });
-    TLinie lines;
-    const QStringList customer = Klient->Lines();
-    for (int i = 0; i < customer.size() && i < 3; ++i)
-        lines.Linia[i] = customer[i];
+    const TLinie lines = Klient->Debtor();
     viewer.SetStandardPrintout([lines](Dataset& ds, const QString&) { reports::PrintPaymentDemand(ds, lines); });
     viewer.AddInformation(QStringLiteral("Wezwanie do zapłaty"), [lines](Dataset& ds, const QString&, const QString&) {
         reports::PrintPaymentDemand(ds, lines);

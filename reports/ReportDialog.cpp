@@ -1,6 +1,5 @@
 #include "reports/ReportDialog.h"
 
-#include "data/Formats.h"
 #include "lists/DateEdit.h"
 #include "masterdata/ListaFirm.h"
 #include "store/ErrorsF.h"
@@ -107,13 +106,15 @@ void TCustomerChoice::Choose() {
         Field* f = row->FindField(QString::fromLatin1(name));
         return f ? f->AsString() : QString();
     };
-    lblNazwa->setText(text("NAZWA"));
-    lblAdres->setText(Formats::Format(QStringLiteral("%s %s, %s"), {text("KOD"), text("MIEJSCOWOSC"), text("ULICA")}));
-    lblNip->setText(text("NIP"));
+    m_debtor = reports::DebtorLines(text("NAZWA"), text("KOD"), text("MIEJSCOWOSC"), text("ULICA"), text("NIP"));
+    lblNazwa->setText(m_debtor.Linia[0]);
+    lblAdres->setText(m_debtor.Linia[1]);
+    lblNip->setText(m_debtor.Linia[2]);
 }
 
 void TCustomerChoice::Clear() {
     TDM::instance()->CurrentDoc.ListCustomerId = 0;
+    m_debtor = TLinie();
     lblNazwa->clear();
     lblAdres->clear();
     lblNip->clear();
@@ -121,8 +122,4 @@ void TCustomerChoice::Clear() {
 
 int TCustomerChoice::CustomerId() const {
     return TDM::instance()->CurrentDoc.ListCustomerId;
-}
-
-QStringList TCustomerChoice::Lines() const {
-    return {lblNazwa->text(), lblAdres->text(), lblNip->text()};
 }

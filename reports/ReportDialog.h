@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/DialogTemplate.h"
+#include "reports/PaymentDemand.h"
 
 #include <QDate>
 
@@ -52,9 +53,10 @@ public:
     void Choose();
     void Clear();
     int CustomerId() const;
-    // The name, address and tax number lines as shown.
-    QStringList Lines() const;
+    // The name, address and tax number lines as shown, for the payment demand letter.
+    const TLinie& Debtor() const { return m_debtor; }
 
 private:
     QWidget* m_dialog;
+    TLinie m_debtor;
 };

@@ -258,11 +258,8 @@ int runPayments(const Options& o, TDM& dm) {
             const QHash<QString, QVariant> firm = fb::queryRow(
                 dm.Ibt, QStringLiteral("select nazwa, kod, miejscowosc, ulica, nip from km_firm where id = :id"),
                 {{QStringLiteral("id"), o.customerId}});
-            lines.Linia[0] = firm.value(QStringLiteral("NAZWA")).toString();
-            lines.Linia[1] = QStringLiteral("%1 %2, %3").arg(firm.value(QStringLiteral("KOD")).toString(),
-                                                             firm.value(QStringLiteral("MIEJSCOWOSC")).toString(),
-                                                             firm.value(QStringLiteral("ULICA")).toString());
-            lines.Linia[2] = firm.value(QStringLiteral("NIP")).toString();
+            auto text = [&firm](const char* column) { return firm.value(QString::fromLatin1(column)).toString(); };
+            lines = reports::DebtorLines(text("NAZWA"), text("KOD"), text("MIEJSCOWOSC"), text("ULICA"), text("NIP"));
         }
         QString error;
         if (!reports::WritePaymentDemand(reports::DemandTemplatePath(), o.letter, *query, lines, &error))
