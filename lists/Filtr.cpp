@@ -264,7 +264,7 @@ std::variant<FilterCondition, QString> BuildCondition(const Column& column, int 
 // ---------------------------------------------------------------------------------------------
 // TFiltrF
 
-TFiltrF::TFiltrF(QWidget* owner) : QDialog(owner) {
+TFiltrF::TFiltrF(QWidget* owner) : TDialogTemplateF(owner) {
     setObjectName(QStringLiteral("TFiltrF"));
     setWindowTitle(QStringLiteral("Filtr"));
 
@@ -299,27 +299,13 @@ TFiltrF::TFiltrF(QWidget* owner) : QDialog(owner) {
     form->addRow(valueLabel, valueRow);
     form->addRow(QString(), cbLub);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setShortcut(QKeySequence(Qt::Key_Escape));
+    btnOK->setText(QStringLiteral("&OK"));
     btnUsunOstatni = new QPushButton(QStringLiteral("Usuń ostatni poziom"), this);
     btnUsunOstatni->setObjectName(QStringLiteral("btnUsunOstatni"));
-    connect(btnOK, &QPushButton::clicked, this, &TFiltrF::AddCondition);
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnUsunOstatni, &QPushButton::clicked, this, &TFiltrF::RemoveLast);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnUsunOstatni);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Buttons()->insertWidget(0, btnUsunOstatni);
+    Body()->addLayout(form);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Pole1, &QComboBox::currentIndexChanged, this, [this] { AdjustToColumn(); });
     connect(Warunek1, &QComboBox::currentIndexChanged, this, [this] { AdjustToColumn(); });
@@ -342,9 +328,7 @@ void TFiltrF::SetDataset(Dataset* dataset, const QStringList& sql) {
 }
 
 void TFiltrF::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    TDialogTemplateF::showEvent(event);
     Tekst1->clear();
     cbLub->setEnabled(!Warunki.IsEmpty());
     Pole1->setFocus();
@@ -394,7 +378,7 @@ bool TFiltrF::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TDialogTemplateF::eventFilter(watched, event);
 }
 
 void TFiltrF::AddCondition() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "lists/DialogTemplate.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -91,8 +92,8 @@ std::variant<FilterCondition, QString> BuildCondition(const Column& column, int 
 
 } // namespace filter
 
-// "Filtr": builds the conditions of a report one at a time.
-class TFiltrF : public QDialog {
+// "Filtr": builds the conditions of a report one at a time; OK adds the condition.
+class TFiltrF : public TDialogTemplateF {
     Q_OBJECT
 public:
     explicit TFiltrF(QWidget* owner = nullptr);
@@ -108,8 +109,6 @@ public:
     QLineEdit* Tekst1 = nullptr;
     QDateEdit* Data = nullptr;
     QCheckBox* cbLub = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnAnuluj = nullptr;
     QPushButton* btnUsunOstatni = nullptr;
 
     // OK: adds the condition and closes, or says why the value cannot be used.
@@ -118,6 +117,7 @@ public:
     void RemoveLast();
 
 protected:
+    void OkExecute() override { AddCondition(); }
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

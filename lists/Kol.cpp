@@ -64,7 +64,7 @@ void moveEntry(QListWidget* from, QListWidget* to) {
 } // namespace
 
 TKolF::TKolF(QWidget* owner, Dataset* dataset, const QString& classKey)
-    : QDialog(owner), m_dataset(dataset), m_classKey(classKey.toUpper().left(ClassKeyLength)) {
+    : TDialogTemplateF(owner), m_dataset(dataset), m_classKey(classKey.toUpper().left(ClassKeyLength)) {
     setObjectName(QStringLiteral("TKolF"));
     setWindowTitle(QStringLiteral("Konfiguracja wzoru wydruku"));
 
@@ -142,20 +142,10 @@ TKolF::TKolF(QWidget* owner, Dataset* dataset, const QString& classKey)
     savedLayout->addWidget(gridWzory);
     savedLayout->addLayout(savedButtons);
 
-    btnOK = newButton(this, "btnOK", QStringLiteral("&OK"));
-    btnOK->setDefault(true);
-    btnAnuluj = newButton(this, "btnAnuluj", QStringLiteral("Anuluj"));
-    btnAnuluj->setShortcut(QKeySequence(Qt::Key_Escape));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Podglad);
-    layout->addWidget(pages, 1);
-    layout->addWidget(saved);
-    layout->addLayout(buttons);
+    btnOK->setText(QStringLiteral("&OK"));
+    Body()->addWidget(Podglad);
+    Body()->addWidget(pages, 1);
+    Body()->addWidget(saved);
     resize(760, 620);
 
     connect(btnPrzenies, &QPushButton::clicked, this, &TKolF::MoveSelected);
@@ -183,8 +173,6 @@ TKolF::TKolF(QWidget* owner, Dataset* dataset, const QString& classKey)
         if (m_activated && !m_naming)
             LoadCurrentPattern();
     });
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     lbDrukowac->installEventFilter(this);
     lbPominac->installEventFilter(this);
 }
@@ -204,12 +192,7 @@ void TKolF::SetPrinted(const QStringList& printed) {
     Recompose();
 }
 
-void TKolF::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_activated)
-        return;
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+void TKolF::Activated() {
     lbDrukowac->setFocus();
     OpenPatterns(0);
     m_activated = true;
@@ -371,5 +354,5 @@ bool TKolF::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             list->clearSelection();
     }
-    return QDialog::eventFilter(watched, event);
+    return TDialogTemplateF::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lists/ColumnPattern.h"
+#include "lists/DialogTemplate.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class Dataset;
@@ -16,7 +16,7 @@ class TWIbQuery;
 
 // "Konfiguracja wzoru wydruku": which columns of a report a user printout prints, in which order
 // and format, with patterns saved by name per report in km_druk.
-class TKolF : public QDialog {
+class TKolF : public TDialogTemplateF {
     Q_OBJECT
 public:
     TKolF(QWidget* owner, Dataset* dataset, const QString& classKey);
@@ -30,8 +30,6 @@ public:
     QPushButton* btnZapamietaj = nullptr;
     QPushButton* btnPopraw = nullptr;
     QPushButton* btnUsun = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnAnuluj = nullptr;
     QAction* Del = nullptr;
     QAction* Format = nullptr;
     TWIbQuery* qWzory = nullptr;
@@ -52,7 +50,7 @@ public:
     void LoadCurrentPattern();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Activated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
