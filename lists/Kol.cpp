@@ -256,19 +256,8 @@ void TKolF::FormatSelected() {
     Recompose();
 }
 
-bool TKolF::SavePattern(int id, const QString& name, bool isNew) {
+void TKolF::WriteAndCommit(const QString& statement, const QHash<QString, QVariant>& params) {
     TDM* dm = TDM::instance();
-    const QString caption =
-        name.trimmed().isEmpty() ? QStringLiteral("BEZ NAZWY ") + QString::number(id) : name.trimmed();
-    const QString statement =
-        isNew ? QStringLiteral("insert into km_druk (id, klasa, caption, kolumny) "
-                               "values (:id, :klasa, :caption, :kolumny)")
-              : QStringLiteral("update km_druk set caption = :caption, kolumny = :kolumny where id = :id");
-    QHash<QString, QVariant> params{{QStringLiteral("id"), id},
-                                    {QStringLiteral("caption"), caption},
-                                    {QStringLiteral("kolumny"), Printed().join(QStringLiteral("\r\n"))}};
-    if (isNew)
-        params.insert(QStringLiteral("klasa"), m_classKey);
     try {
         fb::executeSql(dm->Ibt, statement, params);
         dm->Ibt.commitRetaining();
@@ -278,15 +267,39 @@ bool TKolF::SavePattern(int id, const QString& name, bool isNew) {
         } catch (const std::exception&) {
         }
         ShowError(ErrorText(error));
-        return false;
     }
-    return true;
+}
+
+void TKolF::SavePattern(int id, const QString& name, bool isNew) {
+    const QString caption =
+        name.trimmed().isEmpty() ? QStringLiteral("BEZ NAZWY ") + QString::number(id) : name.trimmed();
+    const QString statement =
+        isNew ? QStringLiteral("insert into km_druk (id, klasa, caption, kolumny) "
+                               "values (:id, :klasa, :caption, :kolumny)")
+              : QStringLiteral("update km_druk set caption = :caption, kolumny = :kolumny where id = :id");
+    // The columns as they are now stay shown, whatever the pattern the list moves to.
+    const QStringList printed = Printed();
+    QHash<QString, QVariant> params{{QStringLiteral("id"), id},
+                                    {QStringLiteral("caption"), caption},
+                                    {QStringLiteral("kolumny"), printed.join(QStringLiteral("\r\n"))}};
+    if (isNew)
+        params.insert(QStringLiteral("klasa"), m_classKey);
+    WriteAndCommit(statement, params);
+    m_naming = true;
+    OpenPatterns(id);
+    m_naming = false;
+    SetPrinted(printed);
+}
+
+std::optional<QString> TKolF::AskName(const QString& current) {
+    m_naming = true;
+    const std::optional<QString> name = TEdycjaDlgF::Ask(this, current, ClassKeyLength);
+    m_naming = false;
+    return name;
 }
 
 void TKolF::SaveNew() {
-    m_naming = true;
-    const std::optional<QString> name = TEdycjaDlgF::Ask(this, QString(), ClassKeyLength);
-    m_naming = false;
+    const std::optional<QString> name = AskName(QString());
     if (!name)
         return;
     int id = 0;
@@ -297,30 +310,17 @@ void TKolF::SaveNew() {
         ShowError(ErrorText(error));
         return;
     }
-    const QStringList printed = Printed();
     SavePattern(id, *name, true);
-    m_naming = true;
-    OpenPatterns(id);
-    m_naming = false;
-    SetPrinted(printed);
 }
 
 void TKolF::ChangeCurrent() {
     const int id = CurrentPatternId();
     if (id <= 0)
         return;
-    m_naming = true;
-    const std::optional<QString> name = TEdycjaDlgF::Ask(
-        this, qWzory->FieldByName(QStringLiteral("CAPTION"))->AsString(), ClassKeyLength);
-    m_naming = false;
+    const std::optional<QString> name = AskName(qWzory->FieldByName(QStringLiteral("CAPTION"))->AsString());
     if (!name)
         return;
-    const QStringList printed = Printed();
     SavePattern(id, *name, false);
-    m_naming = true;
-    OpenPatterns(id);
-    m_naming = false;
-    SetPrinted(printed);
 }
 
 void TKolF::DeleteCurrent() {
@@ -330,18 +330,7 @@ void TKolF::DeleteCurrent() {
     if (!AskYesNo(QStringLiteral("Usunąc wzór: \r\n") +
                   qWzory->FieldByName(QStringLiteral("CAPTION"))->AsString()))
         return;
-    TDM* dm = TDM::instance();
-    try {
-        fb::executeSql(dm->Ibt, QStringLiteral("delete from km_druk where id = :id"),
-                       {{QStringLiteral("id"), id}});
-        dm->Ibt.commitRetaining();
-    } catch (const std::exception& error) {
-        try {
-            dm->Ibt.rollbackRetaining();
-        } catch (const std::exception&) {
-        }
-        ShowError(ErrorText(error));
-    }
+    WriteAndCommit(QStringLiteral("delete from km_druk where id = :id"), {{QStringLiteral("id"), id}});
     OpenPatterns(0);
     LoadCurrentPattern();
 }

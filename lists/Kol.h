@@ -3,7 +3,11 @@
 #include "lists/ColumnPattern.h"
 #include "lists/DialogTemplate.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVariant>
+
+#include <optional>
 
 class Dataset;
 class DatasetModel;
@@ -56,7 +60,13 @@ protected:
 private:
     void Recompose();
     void OpenPatterns(int locateId);
-    bool SavePattern(int id, const QString& name, bool isNew);
+    // The name of a pattern, asked with the patterns list kept where it is; nothing when cancelled.
+    std::optional<QString> AskName(const QString& current);
+    // Runs the statement on the pattern table and commits; a refusal is shown and rolled back.
+    void WriteAndCommit(const QString& statement, const QHash<QString, QVariant>& params);
+    // Inserts or updates the pattern with the printed columns, then lists the patterns again
+    // positioned on it.
+    void SavePattern(int id, const QString& name, bool isNew);
     int CurrentPatternId() const;
 
     QPointer<Dataset> m_dataset;
