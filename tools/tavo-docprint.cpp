@@ -12,6 +12,7 @@
 #include "store/dm1.h"
 #include "store/fb/Error.h"
 #include "store/fb/Statement.h"
+#include "tools/ToolSupport.h"
 #include "ui/ConsolePerson.h"
 
 #include <QCoreApplication>
@@ -31,21 +32,15 @@ const char* const kUsage =
     "                      [--rule-after-each-row] [--user UŻYTKOWNIK] [--password HASŁO]\n"
     "BAZA: ścieżka lokalna (silnik wbudowany) albo serwer:ścieżka.\n";
 
-// Arguments that cannot be used; the message goes to stderr with the usage, exit 2.
-struct BadArguments {
-    QString text;
-};
-// A failure after the arguments were accepted; exit 1.
-struct Failed {
-    QString text;
-};
+using tools::BadArguments;
+using tools::Failed;
 
 // What is printed: a document, one payment's confirmation or a document's payments.
 enum class Subject { Document, Payment, Payments };
 
 struct Arguments {
     fb::ConnectionParams connection;
-    bool passwordGiven = false;
+    std::optional<QString> password;
     Subject subject = Subject::Document;
     int id = 0;
     QString outPath;
@@ -125,8 +120,7 @@ Arguments parse(QStringList args) {
         } else if (option == QLatin1String("--user")) {
             a.connection.user = value();
         } else if (option == QLatin1String("--password")) {
-            a.connection.password = value();
-            a.passwordGiven = true;
+            a.password = value();
         } else {
             throw BadArguments{QStringLiteral("nieznana opcja %1").arg(option)};
         }
@@ -164,21 +158,13 @@ QByteArray variablesText(const QVector<std::pair<QString, QString>>& variables) 
     return text;
 }
 
-QByteArray copies(const TDrukR& engine, int count) {
-    QByteArray bytes;
-    const QByteArray copy = engine.TextOutput(PrintDestination::File);
-    for (int i = 0; i < count; ++i)
-        bytes += copy;
-    return bytes;
-}
-
 void printDocument(TDM& dm, const Arguments& a) {
     documents::DocumentPrintout printout(dm);
     printout.Load(a.id);
     if (printout.TemplateText().isEmpty())
         throw Failed{documents::NoTemplateText(dm.CurrentDoc.DocTypeName)};
     const std::unique_ptr<TDrukR> engine = printout.Compose(a.print);
-    QVector<std::pair<QString, QByteArray>> outputs = {{a.outPath, copies(*engine, a.copies)}};
+    QVector<std::pair<QString, QByteArray>> outputs = {{a.outPath, tools::FileCopies(*engine, a.copies)}};
     if (!a.varsPath.isEmpty())
         outputs.push_back({a.varsPath, variablesText(printout.Variables(a.print))});
     writeOutputs(outputs);
@@ -202,7 +188,7 @@ void printPayment(TDM& dm, const Arguments& a) {
         throw Failed{QStringLiteral("Nie znaleziono płatności o identyfikatorze %1.").arg(a.id)};
     const std::unique_ptr<TDrukR> engine =
         payments::ComposeConfirmation(dm, *payment, QStringLiteral("Platność"), paymentOptions(a));
-    QVector<std::pair<QString, QByteArray>> outputs = {{a.outPath, copies(*engine, a.copies)}};
+    QVector<std::pair<QString, QByteArray>> outputs = {{a.outPath, tools::FileCopies(*engine, a.copies)}};
     if (!a.varsPath.isEmpty())
         outputs.push_back({a.varsPath, variablesText(payments::ConfirmationVariables(
                                            dm, *payment, a.print.workingDate))});
@@ -221,7 +207,7 @@ void printPayments(TDM& dm, const Arguments& a) {
     ibqRozl->Open();
     const std::unique_ptr<TDrukR> engine =
         payments::ComposePaymentList(dm, *ibqRozl, QStringLiteral("Platności"), paymentOptions(a));
-    QVector<std::pair<QString, QByteArray>> outputs = {{a.outPath, copies(*engine, a.copies)}};
+    QVector<std::pair<QString, QByteArray>> outputs = {{a.outPath, tools::FileCopies(*engine, a.copies)}};
     if (!a.varsPath.isEmpty())
         outputs.push_back(
             {a.varsPath,
@@ -246,10 +232,7 @@ int main(int argc, char* argv[]) {
     }
     try {
         TDM dm;
-        if (!arguments.passwordGiven)
-            arguments.connection.password = dm.DefaultPassword();
-        dm.DB.setParams(arguments.connection);
-        dm.DB.open();
+        tools::OpenDatabase(dm, arguments.connection, arguments.password);
         dm.LoadSellerData();
         dm.SetWorkingDate(arguments.print.workingDate);
         dm.OperatorName = arguments.print.operatorName;

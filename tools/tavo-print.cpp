@@ -6,6 +6,7 @@
 #include "data/MemoryDataset.h"
 #include "printing/Druk.h"
 #include "printing/PolishLetters.h"
+#include "tools/ToolSupport.h"
 #include "ui/ConsolePerson.h"
 
 #include <QCoreApplication>
@@ -27,14 +28,8 @@ const char* const kUsage =
     "Wzorzec w Windows-1250; CSV w UTF-8, pierwszy wiersz to nazwy pól z opcjonalnym :int,\n"
     ":float lub :date; liczby z kropką dziesiętną.\n";
 
-class Failure {
-public:
-    explicit Failure(QString text) : m_text(std::move(text)) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
+// Every failure of this tool ends it with 1, bad arguments too.
+using tools::Failed;
 
 // The records of a CSV text: fields separated by commas, optionally in double quotes (a doubled
 // quote inside stands for one), records separated by line ends outside quotes.
@@ -82,7 +77,7 @@ std::vector<QStringList> parseCsv(const QString& text) {
         }
     }
     if (quoted)
-        throw Failure(QStringLiteral("niezamknięty cudzysłów w CSV"));
+        throw Failed{QStringLiteral("niezamknięty cudzysłów w CSV")};
     if (any || !field.isEmpty()) {
         record << field;
         records.push_back(record);
@@ -98,20 +93,20 @@ QVariant csvValue(const QString& text, FieldType type, const QString& where) {
         bool ok = false;
         const qlonglong v = text.trimmed().toLongLong(&ok);
         if (!ok)
-            throw Failure(QStringLiteral("%1: '%2' nie jest liczbą całkowitą").arg(where, text));
+            throw Failed{QStringLiteral("%1: '%2' nie jest liczbą całkowitą").arg(where, text)};
         return v;
     }
     case FieldType::Float: {
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
         if (!ok)
-            throw Failure(QStringLiteral("%1: '%2' nie jest liczbą").arg(where, text));
+            throw Failed{QStringLiteral("%1: '%2' nie jest liczbą").arg(where, text)};
         return v;
     }
     case FieldType::Date: {
         const QDate date = Formats::StrToDate(text);
         if (!date.isValid())
-            throw Failure(QStringLiteral("%1: '%2' nie jest datą").arg(where, text));
+            throw Failed{QStringLiteral("%1: '%2' nie jest datą").arg(where, text)};
         return date.startOfDay();
     }
     default:
@@ -122,10 +117,10 @@ QVariant csvValue(const QString& text, FieldType type, const QString& where) {
 std::unique_ptr<MemoryDataset> readCsvDataset(const QString& path, const QString& name) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("nie można otworzyć %1: %2").arg(path, file.errorString()));
+        throw Failed{QStringLiteral("nie można otworzyć %1: %2").arg(path, file.errorString())};
     const std::vector<QStringList> records = parseCsv(QString::fromUtf8(file.readAll()));
     if (records.empty())
-        throw Failure(QStringLiteral("%1: brak wiersza z nazwami pól").arg(path));
+        throw Failed{QStringLiteral("%1: brak wiersza z nazwami pól").arg(path)};
     auto dataset = std::make_unique<MemoryDataset>();
     dataset->SetName(name);
     QVector<FieldType> types;
@@ -164,7 +159,7 @@ int intOption(const QString& option, const QString& value) {
     bool ok = false;
     const int v = value.toInt(&ok);
     if (!ok)
-        throw Failure(QStringLiteral("%1: '%2' nie jest liczbą").arg(option, value));
+        throw Failed{QStringLiteral("%1: '%2' nie jest liczbą").arg(option, value)};
     return v;
 }
 
@@ -186,7 +181,7 @@ int main(int argc, char* argv[]) {
             const QString option = args.takeFirst();
             auto value = [&]() {
                 if (args.isEmpty())
-                    throw Failure(QStringLiteral("%1: brak wartości").arg(option));
+                    throw Failed{QStringLiteral("%1: brak wartości").arg(option)};
                 return args.takeFirst();
             };
             if (option == QLatin1String("--template")) {
@@ -197,13 +192,13 @@ int main(int argc, char* argv[]) {
                 const QString pair = value();
                 const qsizetype eq = pair.indexOf(QLatin1Char('='));
                 if (eq <= 0)
-                    throw Failure(QStringLiteral("--var: oczekiwano NAZWA=WARTOŚĆ, jest '%1'").arg(pair));
+                    throw Failed{QStringLiteral("--var: oczekiwano NAZWA=WARTOŚĆ, jest '%1'").arg(pair)};
                 engine.Variables.Set(pair.left(eq), pair.mid(eq + 1));
             } else if (option == QLatin1String("--dataset")) {
                 const QString pair = value();
                 const qsizetype eq = pair.indexOf(QLatin1Char('='));
                 if (eq <= 0)
-                    throw Failure(QStringLiteral("--dataset: oczekiwano NAZWA=CSV, jest '%1'").arg(pair));
+                    throw Failed{QStringLiteral("--dataset: oczekiwano NAZWA=CSV, jest '%1'").arg(pair)};
                 datasets.push_back(readCsvDataset(pair.mid(eq + 1), pair.left(eq).trimmed()));
                 engine.RegisterDataSet(datasets.back().get(), pair.left(eq));
             } else if (option == QLatin1String("--table-dataset")) {
@@ -237,7 +232,7 @@ int main(int argc, char* argv[]) {
                 QTextStream(stdout) << kUsage;
                 return 0;
             } else {
-                throw Failure(QStringLiteral("nieznana opcja %1").arg(option));
+                throw Failed{QStringLiteral("nieznana opcja %1").arg(option)};
             }
         }
         if (templatePath.isEmpty() || outPath.isEmpty()) {
@@ -246,7 +241,7 @@ int main(int argc, char* argv[]) {
         }
         QFile input(templatePath);
         if (!input.open(QIODevice::ReadOnly))
-            throw Failure(QStringLiteral("nie można otworzyć %1: %2").arg(templatePath, input.errorString()));
+            throw Failed{QStringLiteral("nie można otworzyć %1: %2").arg(templatePath, input.errorString())};
         engine.Template = printing::splitLines(FromWin1250(input.readAll()));
         engine.Compose();
         const QByteArray bytes =
@@ -254,10 +249,10 @@ int main(int argc, char* argv[]) {
         QFile output(outPath);
         if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             output.write(bytes) != bytes.size())
-            throw Failure(QStringLiteral("nie można zapisać %1: %2").arg(outPath, output.errorString()));
+            throw Failed{QStringLiteral("nie można zapisać %1: %2").arg(outPath, output.errorString())};
         return 0;
-    } catch (const Failure& failure) {
-        err << "tavo-print: " << failure.text() << "\n";
+    } catch (const Failed& failure) {
+        err << "tavo-print: " << failure.text << "\n";
         return 1;
     } catch (const std::exception& error) {
         err << "tavo-print: " << QString::fromUtf8(error.what()) << "\n";

@@ -18,6 +18,7 @@
 #include "reports/SalesReports.h"
 #include "reports/StockReports.h"
 #include "store/dm1.h"
+#include "tools/ToolSupport.h"
 #include "ui/ConsolePerson.h"
 
 #include <QCoreApplication>
@@ -63,14 +64,7 @@ struct Options {
     PrintSettings print;
 };
 
-class Failure {
-public:
-    explicit Failure(QString text) : m_text(std::move(text)) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
+using tools::Failed;
 
 int usage(const QString& problem = {}) {
     QTextStream err(stderr);
@@ -178,12 +172,12 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
     if (path == QLatin1String("-")) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            throw Failure(QStringLiteral("nie można pisać na standardowe wyjście"));
+            throw Failed{QStringLiteral("nie można pisać na standardowe wyjście")};
         return;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure(QStringLiteral("nie można zapisać %1: %2").arg(path, file.errorString()));
+        throw Failed{QStringLiteral("nie można zapisać %1: %2").arg(path, file.errorString())};
 }
 
 void writeCsv(const Options& o, Dataset& report) {
@@ -198,9 +192,8 @@ QByteArray printout(const Options& o, Dataset& report, const QString& heading, r
         engine.FooterText = *o.footer;
     engine.FooterOff = o.footerOff;
     if (!engine.Compose())
-        throw Failure(QStringLiteral("wydruk nie został złożony"));
-    const QByteArray once = engine.TextOutput(PrintDestination::File);
-    return once.repeated(o.copies);
+        throw Failed{QStringLiteral("wydruk nie został złożony")};
+    return tools::FileCopies(engine, o.copies);
 }
 
 int runRegister(const Options& o, TDM& dm) {
@@ -263,7 +256,7 @@ int runPayments(const Options& o, TDM& dm) {
         }
         QString error;
         if (!reports::WritePaymentDemand(reports::DemandTemplatePath(), o.letter, *query, lines, &error))
-            throw Failure(error);
+            throw Failed{error};
     }
     if (!o.csv.isEmpty() || o.letter.isEmpty())
         writeCsv(o, *query);
@@ -283,9 +276,7 @@ int main(int argc, char* argv[]) {
         fb::ConnectionParams params;
         params.database = o.database;
         params.user = o.user;
-        params.password = o.password ? *o.password : dm.DefaultPassword();
-        dm.DB.setParams(params);
-        dm.DB.open();
+        tools::OpenDatabase(dm, params, o.password);
         dm.LoadSellerData();
         dm.SetWorkingDate(QDate::currentDate());
         int result = 0;
@@ -297,8 +288,8 @@ int main(int argc, char* argv[]) {
             result = runPayments(o, dm);
         dm.CloseConnection();
         return result;
-    } catch (const Failure& failure) {
-        QTextStream(stderr) << "tavo-report: " << failure.text() << "\n";
+    } catch (const Failed& failure) {
+        QTextStream(stderr) << "tavo-report: " << failure.text << "\n";
     } catch (const std::exception& error) {
         QTextStream(stderr) << "tavo-report: " << ErrorText(error) << "\n";
     }
