@@ -13,8 +13,8 @@ QStringList UnpaidSql(const PaymentParams& params) {
                     QStringLiteral("       firm.symbol, firm.nazwa, firm.nip"),
                     QStringLiteral("from km_dokh dokh"),
                     QStringLiteral("join km_firm firm on (firm.id=dokh.kmfirm_id)"),
-                    QStringLiteral("where (dokh.termin between ") + SqlDateLiteral(params.from) + QStringLiteral(" and ") +
-                        SqlDateLiteral(params.to) + QStringLiteral(") and"),
+                    QStringLiteral("where ") + PeriodCondition(QStringLiteral("dokh.termin"), params.from, params.to) +
+                        QStringLiteral(" and"),
                     QStringLiteral("      (dokh.rozl<>\"T\") ")};
     AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("order by dokh.datasp");
@@ -25,8 +25,8 @@ QStringList FormSumsSql(const PaymentParams& params) {
     QStringList sql{QStringLiteral("select PREFIKS, FORMAPL , sum(suman) suman, sum(sumav) sumav, sum(sumab) sumab "
                                    "from km_dokh dokh"),
                     QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
-                    QStringLiteral("where (dokh.datasp between ") + SqlDateLiteral(params.from) + QStringLiteral(" and ") +
-                        SqlDateLiteral(params.to) + QStringLiteral(") and"),
+                    QStringLiteral("where ") + PeriodCondition(QStringLiteral("dokh.datasp"), params.from, params.to) +
+                        QStringLiteral(" and"),
                     QStringLiteral("       (not dfdo.rodzaj like \"%W%\")")};
     AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("group by PREFIKS,FORMAPL");

@@ -14,8 +14,8 @@ QStringList TRapDokumentyF::DocumentsSql(const QDate& from, const QDate& to, int
     return {QStringLiteral("select dokh.id,dokh.datasp, dokh.dokument,dokh.suman, dokh.sumav, dokh.sumab"),
             QStringLiteral("from km_dokh dokh"),
             QStringLiteral("join km_dfdo dfdo on (dfdo.id=dokh.typ)"),
-            QStringLiteral("where (dokh.data between ") + reports::SqlDateLiteral(from) + QStringLiteral(" and ") +
-                reports::SqlDateLiteral(to) + QStringLiteral(") and"),
+            QStringLiteral("where ") + reports::PeriodCondition(QStringLiteral("dokh.data"), from, to) +
+                QStringLiteral(" and"),
             QStringLiteral("(kmfirm_id=") + QString::number(customerId) + QLatin1Char(')'),
             QStringLiteral("and (not dfdo.rodzaj like \"%K%\")"),
             QStringLiteral("order by dokument")};

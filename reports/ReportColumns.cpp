@@ -17,6 +17,11 @@ QString SqlDateLiteral(const QDate& date) {
     return QLatin1Char('\'') + Formats::SqlDate(date) + QLatin1Char('\'');
 }
 
+QString PeriodCondition(const QString& column, const QDate& from, const QDate& to) {
+    return QLatin1Char('(') + column + QStringLiteral(" between ") + SqlDateLiteral(from) + QStringLiteral(" and ") +
+           SqlDateLiteral(to) + QLatin1Char(')');
+}
+
 void AddCustomerCondition(QStringList& sql, int customerId) {
     if (customerId > 0)
         sql << QStringLiteral(" and (dokh.kmfirm_id=") + QString::number(customerId) + QLatin1Char(')');

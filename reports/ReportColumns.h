@@ -18,6 +18,9 @@ QString PeriodHeading(const QString& title, const QDate& from, const QDate& to);
 // A date as a quoted SQL literal: '2024-05-01'.
 QString SqlDateLiteral(const QDate& date);
 
+// A period condition on a date column: "(COLUMN between '2024-05-01' and '2024-05-31')".
+QString PeriodCondition(const QString& column, const QDate& from, const QDate& to);
+
 // Adds " and (dokh.kmfirm_id=ID)" to a statement for one customer's rows; nothing for every
 // customer (0).
 void AddCustomerCondition(QStringList& sql, int customerId);

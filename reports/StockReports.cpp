@@ -9,9 +9,9 @@ namespace {
 
 const QString kQuantity = QStringLiteral("## ####0.0000");
 
+// The period of the documents' sale dates.
 QString period(const StockParams& params) {
-    return QStringLiteral("(dokh.datasp between ") + SqlDateLiteral(params.from) + QStringLiteral(" and ") +
-           SqlDateLiteral(params.to) + QLatin1Char(')');
+    return PeriodCondition(QStringLiteral("dokh.datasp"), params.from, params.to);
 }
 
 } // namespace
