@@ -20,6 +20,7 @@
 #include "reports/RapPlatnosci.h"
 #include "reports/rapKartotek.h"
 #include "reports/rapRejestr.h"
+#include "store/Administracja.h"
 #include "store/Patches.h"
 #include "store/dm1.h"
 #include "transfer/MMPrzelew.h"
@@ -57,6 +58,10 @@ void WireMainWindow(TMainF& window, TDM& dm) {
             window.close();
     });
     window.SetActionHandler(QStringLiteral("actAbout"), [&window] { openModal<TAboutF>(window); });
+    window.SetActionHandler(QStringLiteral("actAdministracja"), [&window, &dm] {
+        TAdministracjaF administration(dm, &window);
+        ui::execModal(administration);
+    });
 
     // Settings and the working date.
     window.SetActionHandler(QStringLiteral("actKonfiguracja"), [&window] { openModal<TFKonfiguracja>(window); });

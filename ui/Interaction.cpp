@@ -25,6 +25,16 @@ public:
         return box.clickedButton() == yes;
     }
 
+    bool askWarning(const QString& title, const QString& text) override {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+        QPushButton* yes = box.addButton(QStringLiteral("&Tak"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
+        box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+        box.setDefaultButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+
     void showMessage(MessageKind kind, const QString& title, const QString& text) override {
         const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                        : kind == MessageKind::Warning ? QMessageBox::Warning
@@ -120,6 +130,10 @@ QString applicationTitle() {
 
 void setApplicationTitle(const QString& title) {
     g_applicationTitle = title;
+}
+
+bool platformWarningYesNoCancel(const QString& text) {
+    return person().askWarning(applicationTitle(), text);
 }
 
 QString withDetail(const QString& text, const QString& detail) {

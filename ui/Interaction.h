@@ -18,6 +18,9 @@ class Person {
 public:
     virtual ~Person() = default;
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    // The platform's warning box with Yes, No and Cancel: true only for Yes. A person who
+    // answers every question alike may leave it to askYesNo.
+    virtual bool askWarning(const QString& title, const QString& text) { return askYesNo(title, text); }
     virtual void showMessage(MessageKind kind, const QString& title, const QString& text) = 0;
     // Runs a modal window and returns its result (QDialog::Accepted or Rejected).
     virtual int runModal(QDialog& dialog) = 0;
@@ -51,10 +54,13 @@ bool openWithAssociatedProgram(const QString& path);
 // The platform's own error box (error icon, OK) with the application's title.
 void platformError(const QString& text);
 // The application's title ("Tavo L" at start, the program's name and version once the main
-// window is up). Only the main window and the platform's error box show it: other windows keep
+// window is up). Only the main window and the platform's own boxes show it: other windows keep
 // their own captions.
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
+// The platform's warning box (warning icon; Yes, No, Cancel) with the application's title:
+// true only when the person chose Yes.
+bool platformWarningYesNoCancel(const QString& text);
 
 // The text a message box shows: the text, then CR LF and the detail when it is not blank.
 QString withDetail(const QString& text, const QString& detail);

@@ -1,5 +1,7 @@
 #include "store/fb/Service.h"
 
+#include <QThread>
+
 namespace fb {
 
 using namespace Firebird;
@@ -41,6 +43,7 @@ void Service::backup(const QString& backupFile, const LineHandler& onLine) const
             spb->insertTag(&st, isc_action_svc_backup);
             spb->insertString(&st, isc_spb_dbname, path.toUtf8().constData());
             spb->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            spb->insertInt(&st, isc_spb_options, isc_spb_bkp_ignore_limbo);
             spb->insertTag(&st, isc_spb_verbose);
         }),
         onLine);
@@ -48,14 +51,27 @@ void Service::backup(const QString& backupFile, const LineHandler& onLine) const
 
 void Service::restore(const QString& backupFile, bool replace, const LineHandler& onLine) const {
     const QString path = splitServer(m_params.database).second;
+    // gbak does not fail on a backup file that ends early: it asks on the server's console for
+    // the next volume, gets no answer and stops without an error status. Only its closing line
+    // shows that the whole backup went in.
+    bool finished = false;
     run(startBuffer([&](ThrowStatusWrapper& st, IXpbBuilder* spb) {
             spb->insertTag(&st, isc_action_svc_restore);
             spb->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
             spb->insertString(&st, isc_spb_dbname, path.toUtf8().constData());
-            spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+            spb->insertInt(&st, isc_spb_options,
+                           (replace ? isc_spb_res_replace : isc_spb_res_create) | isc_spb_res_use_all_space);
             spb->insertTag(&st, isc_spb_verbose);
         }),
-        onLine);
+        [&](const QString& line) {
+            if (line.contains(QLatin1String("finishing, closing, and going home")))
+                finished = true;
+            if (onLine)
+                onLine(line);
+        });
+    if (!finished)
+        throw Error(QStringLiteral("Archiwum \"%1\" jest niekompletne: przywracanie nie zostało dokończone.")
+                        .arg(backupFile));
 }
 
 void Service::run(const QByteArray& start, const LineHandler& onLine) const {
@@ -105,7 +121,21 @@ void Service::run(const QByteArray& start, const LineHandler& onLine) const {
                     p += length;
                 }
             }
+            // The output ends a little before the service does; detaching then would leave the
+            // engine's service thread working while a tool exits under it.
+            const unsigned char running[] = {isc_info_svc_running};
+            for (int tries = 0; tries < 500; ++tries) {
+                service->query(&st, 0, nullptr, sizeof(running), running, sizeof(response), response);
+                if (response[0] != isc_info_svc_running ||
+                    isc_vax_integer(reinterpret_cast<const char*>(response + 1), 4) == 0)
+                    break;
+                QThread::msleep(10);
+            }
             service->detach(&st);
+            // Even then the embedded engine's service thread outlives the detach a moment; a
+            // program that ends right away unloads the engine under it and crashes (Firebird's
+            // own fbsvcmgr does the same). The wait costs nothing on this worker thread.
+            QThread::msleep(300);
         } catch (...) {
             service->release();
             throw;

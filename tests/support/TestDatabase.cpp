@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "store/dm1.h"
+#include "store/fb/Statement.h"
 
 #include <QFile>
 
@@ -55,4 +56,46 @@ fb::ConnectionParams localDatabase(const QString& path) {
     params.database = path;
     params.user = QStringLiteral("SYSDBA");
     return params;
+}
+
+QStringList databaseContent(const fb::ConnectionParams& params) {
+    fb::Connection connection;
+    connection.setParams(params);
+    connection.open();
+    QStringList content;
+    {
+        fb::Transaction tr(connection);
+        QStringList tables;
+        fb::Statement list(connection, tr);
+        list.prepare(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                    "order by rdb$relation_name"));
+        list.execute();
+        while (list.fetch())
+            tables << list.value(0).toString();
+        for (const QString& table : tables) {
+            fb::Statement rows(connection, tr);
+            rows.prepare(QStringLiteral("select * from %1 order by 1").arg(table));
+            rows.execute();
+            while (rows.fetch()) {
+                QStringList values;
+                for (const QVariant& value : rows.row())
+                    values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));
+                content << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+            }
+        }
+        QStringList generators;
+        list.prepare(QStringLiteral("select trim(rdb$generator_name) from rdb$generators "
+                                    "where coalesce(rdb$system_flag, 0) = 0 order by 1"));
+        list.execute();
+        while (list.fetch())
+            generators << list.value(0).toString();
+        for (const QString& generator : generators)
+            content << generator + QLatin1Char('=') +
+                           fb::queryValue(tr, QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(generator))
+                               .toString();
+        tr.commit();
+    }
+    connection.close();
+    return content;
 }

@@ -3,6 +3,7 @@
 #include "store/fb/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh program folder in a temporary directory; the data module takes it as its program
@@ -30,3 +31,7 @@ QString preparedBaseDatabase(const TestHome& home,
                              const QString& name = QStringLiteral("tesvan.fdb"));
 // Connection parameters of a local database file (embedded engine).
 fb::ConnectionParams localDatabase(const QString& path);
+
+// Everything a database holds, as text to compare: every row of every table of the program
+// (ordered by its first column) and the value of every generator.
+QStringList databaseContent(const fb::ConnectionParams& params);
