@@ -6,6 +6,7 @@
 #include "app/Wiring.h"
 #include "operators/Login.h"
 #include "settings/Konfiguracja.h"
+#include "store/Administracja.h"
 #include "store/ConnectionFile.h"
 #include "store/dm1.h"
 #include "tests/fiscal/FiscalSimulator.h"
@@ -281,6 +282,21 @@ TEST_F(MainWindow, StartPanelLinks) {
     EXPECT_EQ(person.messages[0].kind, ui::MessageKind::Error);
 }
 
+TEST_F(MainWindow, AdministracjaOpensTheAdministrationPanelOnTheConnectionsDatabase) {
+    ScriptedPerson person;
+    QString shownLocation;
+    person.onModal([&](QDialog& dialog) {
+        auto& panel = dynamic_cast<TAdministracjaF&>(dialog);
+        shownLocation = panel.edLokalizacja->text();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(action("actAdministracja")->isEnabled());
+    EXPECT_TRUE(window->ExecuteActionByName("actAdministracja"));
+    EXPECT_EQ(person.modalTitles, QStringList{QStringLiteral("Panel administracyjny")});
+    EXPECT_EQ(shownLocation, home.path("tesvan.fdb"));
+    EXPECT_EQ(person.unexpected, 0);
+}
+
 TEST_F(MainWindow, ProgramExitLinkClosesThroughTheNormalPath) {
     window->show();
     EXPECT_TRUE(window->isVisible());
@@ -412,7 +428,7 @@ TEST(StartUp, LogsInOnAnUpgradedDatabase) {
     EXPECT_TRUE(window.StartPanel->toPlainText().contains(QStringLiteral("Lista klientów")));
     for (const char* name : {"actListaKlientow", "actListaKartotek", "actMagazyny", "actZmianahasla",
                              "actUzytkownicy", "actZmianaOperatora", "actAktualBazy", "actAbout",
-                             "actDokumenty", "actDefDok"})
+                             "actDokumenty", "actDefDok", "actAdministracja"})
         EXPECT_TRUE(window.Action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
