@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -209,10 +211,16 @@ int main(int argc, char* argv[]) {
             return upgrade(params, quiet);
         if (command == QLatin1String("demo"))
             return demo(params, demoOptions);
-        if (command == QLatin1String("backup"))
-            return backup(params, backupFile, verbose);
-        if (command == QLatin1String("restore"))
-            return restore(params, backupFile, replace, verbose);
+        if (service) {
+            const int code = command == QLatin1String("backup")
+                                 ? backup(params, backupFile, verbose)
+                                 : restore(params, backupFile, replace, verbose);
+            // The embedded engine's service thread may still be closing after the job has
+            // ended, and unloading the engine under it crashes the process (Firebird's own
+            // fbsvcmgr does the same). The job is done and written: leave without unloading.
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
     } catch (const fb::Error& error) {
         QTextStream(stderr) << "tavo-db: " << error.message() << "\n";
         return 1;
