@@ -27,8 +27,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -141,14 +139,8 @@ int restore(const fb::ConnectionParams& params, const QString& file, bool replac
 
 } // namespace
 
-// The embedded engine stops before the program does (a service may still be closing).
-struct EngineShutdown {
-    ~EngineShutdown() { fb::shutdownEngine(); }
-};
-
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    EngineShutdown engineShutdown;
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2)
         return usage();
@@ -211,16 +203,10 @@ int main(int argc, char* argv[]) {
             return upgrade(params, quiet);
         if (command == QLatin1String("demo"))
             return demo(params, demoOptions);
-        if (service) {
-            const int code = command == QLatin1String("backup")
-                                 ? backup(params, backupFile, verbose)
-                                 : restore(params, backupFile, replace, verbose);
-            // The embedded engine's service thread may still be closing after the job has
-            // ended, and unloading the engine under it crashes the process (Firebird's own
-            // fbsvcmgr does the same). The job is done and written: leave without unloading.
-            std::fflush(nullptr);
-            std::_Exit(code);
-        }
+        if (command == QLatin1String("backup"))
+            return backup(params, backupFile, verbose);
+        if (command == QLatin1String("restore"))
+            return restore(params, backupFile, replace, verbose);
     } catch (const fb::Error& error) {
         QTextStream(stderr) << "tavo-db: " << error.message() << "\n";
         return 1;

@@ -65,15 +65,6 @@ Error errorFromStatus(const IStatus* status) {
     return Error(message, full, sqlCode, exceptionName);
 }
 
-void shutdownEngine() {
-    IProvider* dispatcher = master()->getDispatcher();
-    IStatus* raw = master()->getStatus();
-    CheckStatusWrapper status(raw);
-    dispatcher->shutdown(&status, 0, fb_shutrsn_app_stopped);
-    status.dispose();
-    dispatcher->release();
-}
-
 void guarded(const std::function<void(ThrowStatusWrapper&)>& call) {
     IStatus* raw = master()->getStatus();
     ThrowStatusWrapper status(raw);

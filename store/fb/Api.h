@@ -17,10 +17,6 @@ namespace fb {
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 
-// Stops the client library and the embedded engine: waits for the engine's own threads (a
-// service that is still closing) so that a tool can exit safely. Call it last.
-void shutdownEngine();
-
 // Runs `call` with a throwing status wrapper and turns a Firebird failure into fb::Error.
 void guarded(const std::function<void(Firebird::ThrowStatusWrapper&)>& call);
 

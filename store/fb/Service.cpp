@@ -1,5 +1,8 @@
 #include "store/fb/Service.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace fb {
@@ -33,6 +36,73 @@ QByteArray startBuffer(const std::function<void(ThrowStatusWrapper&, IXpbBuilder
         spb->dispose();
     });
     return result;
+}
+
+// The threads of this process (listed by Linux; elsewhere none are seen).
+QStringList processThreads() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// The embedded engine runs a service on a thread of its own. That thread lives on a moment after
+// the service has reported its end, and the engine's own shutdown does not wait for it then:
+// a program that ends in that moment unloads the engine under the thread and crashes. The
+// threads that starting the service brought into this process are awaited when this object
+// goes, after the service has been closed.
+class EngineServiceThread {
+public:
+    explicit EngineServiceThread(bool inThisProcess)
+        : m_inThisProcess(inThisProcess), m_before(inThisProcess ? processThreads() : QStringList()) {}
+    EngineServiceThread(const EngineServiceThread&) = delete;
+    EngineServiceThread& operator=(const EngineServiceThread&) = delete;
+
+    // Right after the start of the service (whether it succeeded or not).
+    void started() {
+        if (!m_inThisProcess)
+            return;
+        for (const QString& thread : processThreads())
+            if (!m_before.contains(thread))
+                m_started << thread;
+    }
+
+    ~EngineServiceThread() {
+        QElapsedTimer waited;
+        waited.start();
+        for (const QString& thread : std::as_const(m_started))
+            while (QFileInfo::exists(QStringLiteral("/proc/self/task/") + thread) && waited.elapsed() < 10000)
+                QThread::msleep(2);
+    }
+
+private:
+    bool m_inThisProcess;
+    QStringList m_before;
+    QStringList m_started;
+};
+
+// Hands each line of the service's output to `onLine` until the output ends. A failure the
+// service reports, also after its last line, throws.
+void readLines(ThrowStatusWrapper& st, IService* service, const LineHandler& onLine) {
+    const unsigned char request[] = {isc_info_svc_line};
+    unsigned char response[16384];
+    bool more = true;
+    while (more) {
+        service->query(&st, 0, nullptr, sizeof(request), request, sizeof(response), response);
+        const unsigned char* p = response;
+        const unsigned char* end = response + sizeof(response);
+        more = false;
+        while (p < end && *p != isc_info_end) {
+            const unsigned char item = *p++;
+            if (item != isc_info_svc_line)
+                break;
+            const int length = isc_vax_integer(reinterpret_cast<const char*>(p), 2);
+            p += 2;
+            if (length == 0)
+                break;
+            more = true;
+            if (onLine)
+                onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
+            p += length;
+        }
+    }
 }
 
 } // namespace
@@ -96,48 +166,26 @@ void Service::run(const QByteArray& start, const LineHandler& onLine) const {
         }
         attach->dispose();
         provider->release();
+
+        // Left last: awaits the engine's thread after the service is closed, also on a failure.
+        EngineServiceThread engineThread(host.isEmpty());
         try {
-            service->start(&st, static_cast<unsigned>(start.size()),
-                           reinterpret_cast<const unsigned char*>(start.constData()));
-            const unsigned char request[] = {isc_info_svc_line};
-            unsigned char response[16384];
-            bool more = true;
-            while (more) {
-                service->query(&st, 0, nullptr, sizeof(request), request, sizeof(response), response);
-                const unsigned char* p = response;
-                const unsigned char* end = response + sizeof(response);
-                more = false;
-                while (p < end && *p != isc_info_end) {
-                    const unsigned char item = *p++;
-                    if (item != isc_info_svc_line)
-                        break;
-                    const int length = isc_vax_integer(reinterpret_cast<const char*>(p), 2);
-                    p += 2;
-                    if (length == 0)
-                        break;
-                    more = true;
-                    if (onLine)
-                        onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
-                    p += length;
-                }
+            try {
+                service->start(&st, static_cast<unsigned>(start.size()),
+                               reinterpret_cast<const unsigned char*>(start.constData()));
+            } catch (...) {
+                engineThread.started();
+                throw;
             }
-            // The output ends a little before the service does; detaching then would leave the
-            // engine's service thread working while a tool exits under it.
-            const unsigned char running[] = {isc_info_svc_running};
-            for (int tries = 0; tries < 500; ++tries) {
-                service->query(&st, 0, nullptr, sizeof(running), running, sizeof(response), response);
-                if (response[0] != isc_info_svc_running ||
-                    isc_vax_integer(reinterpret_cast<const char*>(response + 1), 4) == 0)
-                    break;
-                QThread::msleep(10);
-            }
-            service->detach(&st);
-            // Even then the embedded engine's service thread outlives the detach a moment; a
-            // program that ends right away unloads the engine under it and crashes (Firebird's
-            // own fbsvcmgr does the same). The wait costs nothing on this worker thread.
-            QThread::msleep(300);
+            engineThread.started();
+            readLines(st, service, onLine);
+            service->detach(&st);  // releases the interface
         } catch (...) {
-            service->release();
+            CheckStatusWrapper quiet(master()->getStatus());
+            service->detach(&quiet);
+            if (quiet.getState() & IStatus::STATE_ERRORS)
+                service->release();
+            quiet.dispose();
             throw;
         }
     });

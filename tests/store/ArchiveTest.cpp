@@ -386,6 +386,7 @@ struct ToolRun {
     int exitCode = -1;
     QString out;
     QString err;
+    bool crashed = false;
 };
 
 ToolRun runTool(const QStringList& arguments) {
@@ -393,7 +394,21 @@ ToolRun runTool(const QStringList& arguments) {
     tool.start(QStringLiteral(TAVO_DB_TOOL), arguments);
     tool.waitForFinished(300000);
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
-            QString::fromUtf8(tool.readAllStandardError())};
+            QString::fromUtf8(tool.readAllStandardError()), tool.exitStatus() == QProcess::CrashExit};
+}
+
+// The embedded engine's service thread outlives the end of the job a moment; a tool that ends
+// then must still end normally, every time.
+TEST_F(EmbeddedArchive, ToolEndsNormallyRightAfterEachServiceJob) {
+    const QString backup = home.path(QStringLiteral("kopia.fbk"));
+    for (int round = 0; round < 8; ++round) {
+        const ToolRun run = runTool({"backup", database, backup});
+        EXPECT_FALSE(run.crashed) << "round " << round;
+        EXPECT_EQ(run.exitCode, 0) << "round " << round << ": " << run.err.toStdString();
+    }
+    const ToolRun run = runTool({"restore", backup, home.path(QStringLiteral("nowa.fdb"))});
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 TEST_F(EmbeddedArchive, ToolBacksUpAndRestoresOnlyOverWhatItMayReplace) {
