@@ -71,11 +71,14 @@ stop() {
     # Only the guard this script started is stopped; it takes its server with it.
     if [ -f "$GUARD_PIDFILE" ]; then
         pid=$(cat "$GUARD_PIDFILE")
-        $SUDO kill -TERM "$pid" 2>/dev/null || true
-        for _ in $(seq 1 100); do
-            answering || break
-            sleep 0.1
-        done
+        # A file left from an earlier boot may name a process that is no guard now.
+        if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = fbguard ]; then
+            $SUDO kill -TERM "$pid" 2>/dev/null || true
+            for _ in $(seq 1 100); do
+                answering || break
+                sleep 0.1
+            done
+        fi
         $SUDO rm -f "$GUARD_PIDFILE"
     fi
 }
