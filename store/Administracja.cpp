@@ -192,8 +192,13 @@ void TAdministracjaF::UtworzArchiwum() {
             QStringLiteral("Pliki archiwum (FBK) (*.fbk)"));
         if (file.isEmpty())
             return;
-        if (QFileInfo(file).suffix().isEmpty())
+        // The dialog asked about the name as typed; a name completed here is asked about again.
+        if (QFileInfo(file).suffix().isEmpty()) {
             file += QStringLiteral(".fbk");
+            if (QFileInfo::exists(file) &&
+                !AskYesNo(QStringLiteral("Plik %1 już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(file))))
+                return;
+        }
         mmWynik->clear();
         SetBusy(true);
         const std::optional<QString> error =

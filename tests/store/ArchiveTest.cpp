@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -267,6 +268,18 @@ TEST_F(AdministrationWindow, BackupStreamsItsOutputWhileTheWindowStaysResponsive
     EXPECT_EQ(person.messageTexts(), QStringList{kBackupEnd});
     EXPECT_EQ(person.fileDialogCaptions, QStringList{QStringLiteral("Zapisz archiwum")});
     EXPECT_TRUE(dm->Connected());
+
+    // The same name typed again without "fbk": the completed name exists, so it is asked about,
+    // and "Nie" keeps the earlier archive untouched.
+    const QString kept = home.path(QStringLiteral("Archiwum/kopia.fbk"));
+    const QDateTime written = QFileInfo(kept).lastModified();
+    person.answerSaveFile(home.path(QStringLiteral("Archiwum/kopia")));
+    person.answerYesNo(false);
+    window.UtworzArchiwum();
+    ASSERT_EQ(person.questions.size(), 1);
+    EXPECT_TRUE(person.questions[0].contains(QStringLiteral("kopia.fbk już istnieje")));
+    EXPECT_EQ(QFileInfo(kept).lastModified(), written);
+    EXPECT_EQ(person.messageTexts(), QStringList{kBackupEnd});
 }
 
 TEST_F(AdministrationWindow, AFailedBackupSaysSoInsteadOfTheEndMessage) {
