@@ -74,12 +74,14 @@ BenchDatabase& database() {
     return instance;
 }
 
-// "Dopisz" on a document of 199 items: the chooser and the item editor answered at once.
+// "Dopisz" of the n-th item (200 for the target; 50 and 500 show whether the cost grows with the
+// number of items): the chooser and the item editor answered at once.
 void BM_AddTheTwoHundredthItem(benchmark::State& state) {
     BenchDatabase& db = database();
     AcceptingPerson person;
     ui::setPerson(&person);
-    const int doc = db.Document(199);
+    const int items = static_cast<int>(state.range(0));
+    const int doc = db.Document(items - 1);
     std::unique_ptr<TEdycjaDokPozF> editor = db.Editor(doc);
     for (auto _ : state) {
         db.dm->CurrentDoc.StockItemId = db.stockItems.first();
@@ -88,7 +90,7 @@ void BM_AddTheTwoHundredthItem(benchmark::State& state) {
         state.PauseTiming();
         if (fb::queryValue(db.dm->Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
                            {{QStringLiteral("d"), doc}})
-                .toInt() != 200)
+                .toInt() != items)
             state.SkipWithError("the item was not added");
         fb::executeSql(db.dm->Ibt, QStringLiteral("delete from km_dokp where id = :i"),
                        {{QStringLiteral("i"), db.dm->CurrentDoc.ItemId}});
@@ -98,9 +100,9 @@ void BM_AddTheTwoHundredthItem(benchmark::State& state) {
     }
     editor.reset();
     ui::setPerson(nullptr);
-    state.counters["items"] = 200;
+    state.counters["items"] = items;
 }
-BENCHMARK(BM_AddTheTwoHundredthItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddTheTwoHundredthItem)->Arg(200)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // "Przenumeruj" of a document of 500 items numbered 2, 4, 6, ...
 void BM_RenumberFiveHundredItems(benchmark::State& state) {

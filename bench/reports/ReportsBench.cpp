@@ -45,8 +45,17 @@ struct Demo {
         options.customers = 400;
         options.items = 400;
         options.today = kToday;
-        documents = FillDemoData(dm->DB, options).documents;
-        dm->Ibt.commitRetaining();
+        // Through a connection of its own, as tavo-db demo fills a database: the data module's
+        // connection, which ran the upgrades, makes every insert of the fill slower as it goes.
+        dm->DB.close();
+        {
+            fb::Connection connection;
+            connection.setParams(params);
+            connection.open();
+            documents = FillDemoData(connection, options).documents;
+            connection.close();
+        }
+        dm->DB.open();
     }
 };
 

@@ -1,0 +1,207 @@
+// The documents list on a year of demo documents (100 000 unless TAVO_BENCH_DOCUMENTS says
+// otherwise, about 8 000 a month): opening the window on the working month and showing its first
+// screen beside the engine's own time for the list query's first 50 rows, the same with every
+// month, the totals of the whole year beside the row-by-row sums, and copying a document of 200
+// items.
+#include "bench/AcceptingPerson.h"
+#include "bench/UpgradedDatabase.h"
+#include "bench/WindowBenchMain.h"
+#include "documents/DocumentChanges.h"
+#include "documents/DocumentListQuery.h"
+#include "documents/ListaDokumentow.h"
+#include "store/DemoData.h"
+#include "store/dm1.h"
+#include "store/fb/Statement.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QDate kToday(2024, 12, 31);
+const QDate kWorkingDate(2024, 6, 15);
+
+struct BenchDatabase : UpgradedDatabase {
+    int documents = 0;
+    int longDocument = 0;
+
+    BenchDatabase() {
+        DemoOptions options;
+        options.documents = qEnvironmentVariableIntValue("TAVO_BENCH_DOCUMENTS");
+        if (options.documents <= 0)
+            options.documents = 100000;
+        options.customers = 400;
+        options.items = 400;
+        options.today = kToday;
+        // Through a connection of its own, as tavo-db demo fills a database: the data module's
+        // connection, which ran the upgrades, makes every insert of the fill slower as it goes.
+        dm->CloseConnection();
+        {
+            fb::Connection connection;
+            connection.setParams(Params());
+            connection.open();
+            documents = FillDemoData(connection, options).documents;
+            connection.close();
+        }
+        dm->OpenConnection();
+        dm->SetWorkingDate(kWorkingDate);
+        fb::executeSql(dm->Ibt, QStringLiteral("update km_kart set stan = 1000000"));
+        longDocument = fb::insertReturningId(
+            dm->Ibt, QStringLiteral("km_dokh"),
+            {{QStringLiteral("ID"), 0},
+             {QStringLiteral("TYP"), 1},
+             {QStringLiteral("KMFIRM_ID"),
+              fb::queryValue(dm->Ibt, QStringLiteral("select min(id) from km_firm where id > 0"))},
+             {QStringLiteral("DATA"), kWorkingDate.startOfDay()},
+             {QStringLiteral("DATASP"), kWorkingDate.startOfDay()},
+             {QStringLiteral("TERMIN"), kWorkingDate.addDays(14).startOfDay()}});
+        fb::executeSql(
+            dm->Ibt,
+            QStringLiteral("execute block as declare i integer = 1; declare k integer; begin "
+                           "while (i <= 200) do begin "
+                           "select first 1 skip (mod(:i, 50)) id from km_kart order by id into :k; "
+                           "insert into km_dokp (id, kmdokh_id, kmkart_id, ilosc) values "
+                           "(0, %1, :k, 1 + mod(:i, 7)); i = i + 1; end end")
+                .arg(longDocument),
+            {}, fb::ParamMode::Raw);
+        dm->Ibt.commitRetaining();
+    }
+};
+
+BenchDatabase& database() {
+    static BenchDatabase instance;
+    return instance;
+}
+
+DocumentListFilter filterOf(const QString& month) {
+    DocumentListFilter filter;
+    filter.year = QString::number(kWorkingDate.year());
+    filter.month = month;
+    filter.workingDate = kWorkingDate;
+    return filter;
+}
+
+// The window opened on the working month: its query, its totals and the grid's first screen.
+void BM_ListOpenOnMonth(benchmark::State& state) {
+    BenchDatabase& db = database();
+    int rows = 0;
+    for (auto _ : state) {
+        TListaDokumentowF list;
+        list.resize(1000, 700);
+        list.show();
+        QApplication::processEvents();
+        rows = list.ibqLista->RecordCount();
+    }
+    state.counters["documents"] = db.documents;
+    state.counters["rows_fetched"] = rows;
+}
+BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "<Wszystkie>" chosen in the month selector of the open window.
+void BM_ListEveryMonth(benchmark::State& state) {
+    database();
+    TListaDokumentowF list;
+    list.resize(1000, 700);
+    list.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        list.cbMiesiac->setCurrentIndex(0);
+        QApplication::processEvents();
+        state.PauseTiming();
+        list.cbMiesiac->setCurrentIndex(kWorkingDate.month());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListEveryMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The engine alone: the list query's first 50 rows.
+void engineFirstRows(benchmark::State& state, const DocumentListFilter& filter) {
+    TDM& dm = *database().dm;
+    for (auto _ : state) {
+        fb::Statement statement(dm.DB, dm.Ibt);
+        statement.prepare(DocumentListSql(filter).join(QLatin1Char('\n')));
+        statement.execute();
+        for (int i = 0; i < 50 && statement.fetch(); ++i)
+            benchmark::DoNotOptimize(statement.value(0));
+        statement.closeCursor();
+    }
+}
+void BM_EngineFirst50RowsMonth(benchmark::State& state) {
+    engineFirstRows(state, filterOf(QStringLiteral("%1").arg(kWorkingDate.month(), 2, 10, QLatin1Char('0'))));
+}
+BENCHMARK(BM_EngineFirst50RowsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_EngineFirst50RowsEveryMonth(benchmark::State& state) {
+    engineFirstRows(state, filterOf(QString()));
+}
+BENCHMARK(BM_EngineFirst50RowsEveryMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The totals panel's statement for the whole year, checked against the sums of its rows.
+void BM_TotalsOfYear(benchmark::State& state) {
+    TDM& dm = *database().dm;
+    const DocumentListFilter year = filterOf(QString());
+    double totals[4] = {0, 0, 0, 0};
+    for (auto _ : state) {
+        fb::Statement statement(dm.DB, dm.Ibt);
+        statement.prepare(DocumentTotalsSql(year));
+        statement.execute();
+        statement.fetch();
+        for (int i = 0; i < 4; ++i)
+            totals[i] = statement.value(i).toDouble();
+        statement.closeCursor();
+    }
+    fb::Statement rows(dm.DB, dm.Ibt);
+    rows.prepare(DocumentListSql(year).join(QLatin1Char('\n')));
+    rows.execute();
+    const char* names[4] = {"SUMAN", "SUMAV", "SUMAB", "SALDO"};
+    qint64 cents[4] = {0, 0, 0, 0};
+    while (rows.fetch()) {
+        if (rows.value(QStringLiteral("RODZAJ")).toString().contains(QLatin1Char('W')))
+            continue;
+        for (int i = 0; i < 4; ++i)
+            cents[i] += std::llround(rows.value(QString::fromLatin1(names[i])).toDouble() * 100);
+    }
+    bool equal = true;
+    for (int i = 0; i < 4; ++i)
+        equal = equal && std::llround(totals[i] * 100) == cents[i];
+    if (!equal)
+        state.SkipWithError("the totals differ from the sums of the rows");
+    state.counters["brutto"] = totals[2];
+}
+BENCHMARK(BM_TotalsOfYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "Kopiuj" of a document of 200 items (header and items; the copy removed between runs).
+void BM_CopyTwoHundredItems(benchmark::State& state) {
+    BenchDatabase& db = database();
+    TDM& dm = *db.dm;
+    for (auto _ : state) {
+        const DocumentCopyResult copy = CopyDocument(dm, db.longDocument);
+        state.PauseTiming();
+        if (copy.id <= 0 ||
+            fb::queryValue(dm.Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
+                           {{QStringLiteral("d"), copy.id}})
+                    .toInt() != 200)
+            state.SkipWithError("the document was not copied");
+        fb::executeSql(dm.Ibt, QStringLiteral("delete from km_dokh where id = :d"),
+                       {{QStringLiteral("d"), copy.id}});
+        dm.Ibt.commitRetaining();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyTwoHundredItems)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    AcceptingPerson person;
+    ui::setPerson(&person);
+    return RunWindowBenchmarks(argc, argv, [] {
+        database().dm.reset();
+        ui::setPerson(nullptr);
+    });
+}
