@@ -6,7 +6,56 @@
 #include "store/WIbQuery.h"
 #include "store/fb/Statement.h"
 
+#include <QRegularExpression>
+
+#include <optional>
+
 namespace reports {
+
+namespace {
+
+// The number of rows and the sums of `expressions` over what the report query selects, as one
+// aggregate statement of the query's own text (its user conditions included, its order left
+// out). Nothing when the dataset is not a query of that shape.
+std::optional<ColumnTotals> AggregateTotals(Dataset& report, const QStringList& expressions) {
+    auto* query = dynamic_cast<TWIbQuery*>(&report);
+    if (!query || !query->Active())
+        return std::nullopt;
+    static const QRegularExpression fromLine(QStringLiteral("^\\s*from\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderLine(QStringLiteral("^\\s*order\\s+by\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QStringList& sql = query->Sql();
+    qsizetype from = 0;
+    while (from < sql.size() && !fromLine.match(sql[from]).hasMatch())
+        ++from;
+    if (from == sql.size())
+        return std::nullopt;
+    QStringList select;
+    for (const QString& expression : expressions)
+        select << QStringLiteral("coalesce(sum(%1),0)").arg(expression);
+    QStringList aggregate{QStringLiteral("select count(*), ") + select.join(QStringLiteral(", "))};
+    for (qsizetype i = from; i < sql.size(); ++i)
+        if (!orderLine.match(sql[i]).hasMatch())
+            aggregate << sql[i];
+    fb::Statement statement(query->Connection(), query->Transaction());
+    statement.prepare(aggregate.join(QLatin1Char('\n')));
+    for (const QString& name : query->ParamNames())
+        statement.setParam(name, query->ParamValue(name));
+    statement.execute();
+    ColumnTotals totals;
+    if (statement.fetch()) {
+        totals.rows = statement.value(0).toInt();
+        for (int i = 0; i < expressions.size(); ++i)
+            totals.sums << statement.value(i + 1).toDouble();
+    }
+    statement.closeCursor();
+    if (totals.sums.size() != expressions.size())
+        return std::nullopt;
+    return totals;
+}
+
+} // namespace
 
 QStringList UnpaidSql(const PaymentParams& params) {
     QStringList sql{QStringLiteral("select dokh.dokument,dokh.datasp,dokh.suman,dokh.sumav,dokh.sumab,dokh.saldo,dokh.termin,"),
@@ -55,8 +104,13 @@ QStringList UnpaidSumLines(Dataset& report, const QString& heading, const QStrin
     QStringList lines{heading};
     if (!filter.trimmed().isEmpty())
         lines << filter;
-    const ColumnTotals t = TotalsOf(report, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"),
-                                             QStringLiteral("SUMAB"), QStringLiteral("SALDO")});
+    // The report's own statement summed by the engine; a dataset of another kind row by row.
+    const std::optional<ColumnTotals> summed =
+        AggregateTotals(report, {QStringLiteral("dokh.suman"), QStringLiteral("dokh.sumav"),
+                                 QStringLiteral("dokh.sumab"), QStringLiteral("dokh.saldo")});
+    const ColumnTotals t = summed ? *summed
+                                  : TotalsOf(report, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"),
+                                                      QStringLiteral("SUMAB"), QStringLiteral("SALDO")});
     lines << QString()
           << Formats::Format(QStringLiteral("%12s %12s %12s %12s"),
                              {QStringLiteral("Netto "), QStringLiteral("Vat "), QStringLiteral("Brutto"),
