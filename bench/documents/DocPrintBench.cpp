@@ -106,6 +106,23 @@ struct BenchDocument : UpgradedDatabase {
         for (const auto& [name, value] : variables)
             printArguments << "--var" << name + QLatin1Char('=') + value;
         dm->CloseConnection();
+        // TAVO_BENCH_KEEP_FILES: the database, the CSV files and both command lines stay in the
+        // folder printed on stderr, for timing the two tools from outside (farm-bench).
+        if (qEnvironmentVariableIsSet("TAVO_BENCH_KEEP_FILES")) {
+            dir.setAutoRemove(false);
+            QFile commands(dir.path() + QStringLiteral("/commands.txt"));
+            if (commands.open(QIODevice::WriteOnly)) {
+                const QStringList docprint{QStringLiteral(TAVO_DOCPRINT_TOOL), Params().database, "--doc",
+                                           QString::number(docId), "--out", dir.path() + "/docprint.txt",
+                                           "--working-date", "2024-05-31"};
+                commands.write(docprint.join(QLatin1Char('\t')).toUtf8() + '\n');
+                commands.write((QStringList{QStringLiteral(TAVO_PRINT_TOOL)} + printArguments)
+                                   .join(QLatin1Char('\t'))
+                                   .toUtf8() +
+                               '\n');
+            }
+            qWarning("benchmark files kept in %s", qPrintable(dir.path()));
+        }
     }
 
     // The dataset's rows in memory under the same titles, and written as CSV for tavo-print.

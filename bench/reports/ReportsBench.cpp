@@ -2,6 +2,7 @@
 // the VAT register as tavo-report writes it (the register query, the VAT summaries of the period
 // in one statement, the CSV) beside the engine's own time for one equivalent join, and the sums
 // of the unpaid documents report beside one summing statement.
+#include "data/Formats.h"
 #include "reports/PaymentReports.h"
 #include "reports/ReportCsv.h"
 #include "reports/SalesReports.h"
@@ -114,13 +115,25 @@ reports::PaymentParams yearOfPayments() {
 
 void BM_UnpaidSums(benchmark::State& state) {
     TDM& dm = *demo().dm;
+    QStringList lines;
     for (auto _ : state) {
         TWIbQuery query(dm.DB, dm.Ibt);
         reports::PrepareUnpaidQuery(query, yearOfPayments());
         query.Open();
-        benchmark::DoNotOptimize(reports::UnpaidSumLines(query, QStringLiteral("x"), QString()));
+        lines = reports::UnpaidSumLines(query, QStringLiteral("x"), QString());
         query.Close();
     }
+    // The same figures as the sums of the rows themselves.
+    TWIbQuery query(dm.DB, dm.Ibt);
+    reports::PrepareUnpaidQuery(query, yearOfPayments());
+    query.Open();
+    const reports::ColumnTotals rows = reports::TotalsOf(
+        query, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"), QStringLiteral("SUMAB"), QStringLiteral("SALDO")});
+    if (lines.value(3) != Formats::Format(QStringLiteral("%12.2n %12.2n %12.2n %12.2n"),
+                                          {rows.sums[0], rows.sums[1], rows.sums[2], rows.sums[3]}) ||
+        !lines.value(5).contains(QString::number(rows.rows)))
+        state.SkipWithError("the sums differ from the sums of the rows");
+    state.counters["rows"] = rows.rows;
 }
 BENCHMARK(BM_UnpaidSums)->Unit(benchmark::kMillisecond)->Iterations(3);
 
