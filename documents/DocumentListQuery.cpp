@@ -45,8 +45,11 @@ QString DocumentTreeCondition(int code, const QDate& workingDate) {
     }
 }
 
-QStringList DocumentListConditions(const DocumentListFilter& filter) {
-    // The year and month come from the selectors' fixed lists; anything else is left out.
+namespace {
+
+// The period chosen in the selectors. The year and month come from the selectors' fixed lists;
+// anything else is left out.
+QStringList PeriodConditions(const DocumentListFilter& filter) {
     auto digits = [](const QString& text, int length) {
         return text.size() == length &&
                std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
@@ -56,6 +59,13 @@ QStringList DocumentListConditions(const DocumentListFilter& filter) {
         lines << QStringLiteral("and (dokh.rr = '%1')").arg(filter.year);
     if (digits(filter.month, 2))
         lines << QStringLiteral("and (dokh.mm = '%1')").arg(filter.month);
+    return lines;
+}
+
+} // namespace
+
+QStringList DocumentListConditions(const DocumentListFilter& filter) {
+    QStringList lines = PeriodConditions(filter);
     const QString tree = DocumentTreeCondition(filter.treeCode, filter.workingDate);
     if (!tree.isEmpty())
         lines << tree;
@@ -74,11 +84,26 @@ QStringList DocumentListSql(const DocumentListFilter& filter) {
 }
 
 QString DocumentTotalsSql(const DocumentListFilter& filter) {
-    QStringList lines{QStringLiteral("select coalesce(sum(dokh.suman),0), coalesce(sum(dokh.sumav),0), "
-                                     "coalesce(sum(dokh.sumab),0), coalesce(sum(dokh.saldo),0)")};
-    lines << FromLines.split(QLatin1Char('\n'));
-    lines << DocumentListConditions(filter);
-    lines << QStringLiteral("and (not dfdo.rodzaj containing \"W\")");
+    // The documents are summed per customer and type first, then those groups are joined as the
+    // list joins each document (a customer that is not there leaves its documents out), so the
+    // joins run once a group instead of once a document. The corrected document's join of the
+    // list changes no row and is left out.
+    const QString tree = DocumentTreeCondition(filter.treeCode, filter.workingDate);
+    const bool treeOnType = tree.contains(QLatin1String("dfdo."));
+    QStringList lines{QStringLiteral("select coalesce(sum(t.suman),0), coalesce(sum(t.sumav),0), "
+                                     "coalesce(sum(t.sumab),0), coalesce(sum(t.saldo),0)"),
+                      QStringLiteral("from (select dokh.kmfirm_id, dokh.typ, sum(dokh.suman) as suman, "
+                                     "sum(dokh.sumav) as sumav, sum(dokh.sumab) as sumab, sum(dokh.saldo) as saldo"),
+                      QStringLiteral("from km_dokh dokh"), QStringLiteral("where dokh.id>0")};
+    lines << PeriodConditions(filter);
+    if (!tree.isEmpty() && !treeOnType)
+        lines << tree;
+    lines << QStringLiteral("group by dokh.kmfirm_id, dokh.typ) t")
+          << QStringLiteral("join km_firm firm on (firm.id=t.kmfirm_id)")
+          << QStringLiteral("join km_dfdo dfdo on (dfdo.id=t.typ)")
+          << QStringLiteral("where (not dfdo.rodzaj containing \"W\")");
+    if (treeOnType)
+        lines << tree;
     return lines.join(QLatin1Char('\n'));
 }
 
