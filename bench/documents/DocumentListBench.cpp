@@ -102,6 +102,29 @@ void BM_ListOpenOnMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The open window shown again on the working month: its query, its totals, the grid's first
+// screen (what the window adds to the engine's first rows, without building its widgets).
+void BM_ListRefreshMonth(benchmark::State& state) {
+    database();
+    TListaDokumentowF list;
+    list.resize(1000, 700);
+    list.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        list.Refresh();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ListRefreshMonth)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Building the window alone, without showing it.
+void BM_ListConstruct(benchmark::State& state) {
+    database();
+    for (auto _ : state)
+        TListaDokumentowF list;
+}
+BENCHMARK(BM_ListConstruct)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // "<Wszystkie>" chosen in the month selector of the open window.
 void BM_ListEveryMonth(benchmark::State& state) {
     database();

@@ -1,6 +1,10 @@
 #include "store/fb/Api.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
+
+#include <map>
 
 namespace fb {
 
@@ -93,15 +97,31 @@ Codec::Codec(const QString& firebirdCharset) : m_charset(firebirdCharset.trimmed
         m_qtName = m_charset.toLatin1();
 }
 
+namespace {
+
+// The converter of a code page, opened once a thread and reset before each use: opening one
+// costs far more than converting a field, and every text field of every fetched row is one.
+template <typename Converter>
+Converter& converterFor(const QByteArray& name) {
+    thread_local std::map<QByteArray, Converter> converters;
+    auto found = converters.find(name);
+    if (found == converters.end())
+        found = converters.try_emplace(name, name.constData()).first;
+    found->second.resetState();
+    return found->second;
+}
+
+} // namespace
+
 QString Codec::decode(const char* data, qsizetype size) const {
-    QStringDecoder decoder(m_qtName.constData());
+    QStringDecoder& decoder = converterFor<QStringDecoder>(m_qtName);
     if (!decoder.isValid())
         return QString::fromLatin1(data, size);
     return decoder.decode(QByteArrayView(data, size));
 }
 
 QByteArray Codec::encode(const QString& text) const {
-    QStringEncoder encoder(m_qtName.constData());
+    QStringEncoder& encoder = converterFor<QStringEncoder>(m_qtName);
     if (!encoder.isValid())
         return text.toLatin1();
     return encoder.encode(text);
