@@ -205,11 +205,22 @@ void BM_CopyTwoHundredItems(benchmark::State& state) {
     for (auto _ : state) {
         const DocumentCopyResult copy = CopyDocument(dm, db.longDocument);
         state.PauseTiming();
-        if (copy.id <= 0 ||
+        if (copy.id <= 0) {
+            state.SkipWithError(("the document was not copied: " + copy.error).toUtf8().constData());
+            return;
+        }
+        const int items =
             fb::queryValue(dm.Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
                            {{QStringLiteral("d"), copy.id}})
-                    .toInt() != 200)
-            state.SkipWithError("the document was not copied");
+                .toInt();
+        if (items != 200) {
+            const int source =
+                fb::queryValue(dm.Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
+                               {{QStringLiteral("d"), db.longDocument}})
+                    .toInt();
+            state.SkipWithError(QStringLiteral("the copy has %1 items of %2").arg(items).arg(source).toUtf8().constData());
+            return;
+        }
         fb::executeSql(dm.Ibt, QStringLiteral("delete from km_dokh where id = :d"),
                        {{QStringLiteral("d"), copy.id}});
         dm.Ibt.commitRetaining();
