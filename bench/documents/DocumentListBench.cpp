@@ -102,14 +102,19 @@ void BM_ListOpenOnMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The window as a person sees it: a usual size, shown, its first screen painted.
+void ShowAtScreenSize(TListaDokumentowF& list) {
+    list.resize(1000, 700);
+    list.show();
+    QApplication::processEvents();
+}
+
 // The open window shown again on the working month: its query, its totals, the grid's first
 // screen (what the window adds to the engine's first rows, without building its widgets).
 void BM_ListRefreshMonth(benchmark::State& state) {
     database();
     TListaDokumentowF list;
-    list.resize(1000, 700);
-    list.show();
-    QApplication::processEvents();
+    ShowAtScreenSize(list);
     for (auto _ : state) {
         list.Refresh();
         QApplication::processEvents();
@@ -129,9 +134,7 @@ BENCHMARK(BM_ListConstruct)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ListEveryMonth(benchmark::State& state) {
     database();
     TListaDokumentowF list;
-    list.resize(1000, 700);
-    list.show();
-    QApplication::processEvents();
+    ShowAtScreenSize(list);
     for (auto _ : state) {
         list.cbMiesiac->setCurrentIndex(0);
         QApplication::processEvents();
