@@ -2,6 +2,7 @@
 
 #include "data/Formats.h"
 #include "store/IniFile.h"
+#include "store/fb/Statement.h"
 #include "ui/Application.h"
 #include "ui/Interaction.h"
 
@@ -289,13 +290,11 @@ void TDM::ResetDocContext() {
 }
 
 int TDM::NextGenValue(const QString& generator) {
-    Qr->Close();
-    Qr->ClearSql();
-    Qr->AddSqlLine(QStringLiteral("SELECT GEN_ID(%1, 1)FROM RDB$DATABASE").arg(generator));
-    Qr->Open();
-    const int value = Qr->FieldByName(QStringLiteral("GEN_ID"))->AsInteger();
-    Qr->Close();
-    return value;
+    // A statement, not the scratch dataset: closing the transaction's last open dataset ends
+    // it by rollback, which would take back whatever the caller inserted before asking for
+    // the next id.
+    return fb::queryValue(Ibt, QStringLiteral("SELECT GEN_ID(%1, 1)FROM RDB$DATABASE").arg(generator))
+        .toInt();
 }
 
 void TDM::LoadSellerData() {

@@ -2,6 +2,7 @@
 // with demo data: period selectors, the tree with its focus rule, totals, painting, delete,
 // renumbering and copying.
 #include "data/DatasetModel.h"
+#include "documents/DocumentChanges.h"
 #include "documents/DokumentWybor.h"
 #include "documents/EdycjaDokNag.h"
 #include "documents/EdycjaDokPoz.h"
@@ -340,6 +341,20 @@ TEST_F(DocumentsListTest, CopiesGiveNewUnpaidDocumentsWithTheSameItems) {
     person.answerYesNo(false);
     list->Copy();
     EXPECT_EQ(count("1=1"), documents);
+}
+
+TEST_F(DocumentsListTest, ACopyMadeWithoutAnOpenWindowKeepsEveryItem) {
+    // Nothing holds the transaction open here (no list), as in a tool or a benchmark.
+    const int source = value("select first 1 kmdokh_id from km_dokp group by kmdokh_id "
+                             "having count(*) >= 3 order by count(*) desc").toInt();
+    ASSERT_GT(source, 0);
+    const DocumentCopyResult copy = CopyDocument(*dm, source);
+    ASSERT_GT(copy.id, 0) << copy.error.toStdString();
+    const QString items = QStringLiteral("select list(lp || ':' || kmkart_id || ':' || ilosc, ';') "
+                                         "from (select * from km_dokp where kmdokh_id=:id order by lp)");
+    EXPECT_EQ(value(items, {{"id", copy.id}}).toString().toStdString(),
+              value(items, {{"id", source}}).toString().toStdString());
+    EXPECT_FALSE(copy.number.isEmpty());
 }
 
 TEST_F(DocumentsListTest, InternalDocumentsHaveNoPaymentsAndEmptyListsDoNothing) {

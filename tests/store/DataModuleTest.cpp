@@ -242,6 +242,11 @@ TEST_F(DataModule, GeneratorsDocDefinitionsAndTemplates) {
     EXPECT_EQ(dm->NextGenValue(QStringLiteral("GEN_KM_UZYTID")), 1);
     EXPECT_EQ(dm->NextGenValue(QStringLiteral("GEN_KM_UZYTID")), 2);
     EXPECT_THROW(dm->NextGenValue(QStringLiteral("GEN_BRAK")), fb::Error);
+    // Drawing an id while no dataset is open keeps what was inserted before it.
+    fb::executeSql(dm->Ibt, "insert into km_dfdo values (77, 'XX', 'Próba', 'R', 1)");
+    dm->NextGenValue(QStringLiteral("GEN_KM_UZYTID"));
+    EXPECT_EQ(fb::queryValue(dm->Ibt, "select count(*) from km_dfdo where id = 77").toInt(), 1);
+    dm->Ibt.rollbackRetaining();
 
     fb::executeSql(dm->Ibt, "insert into km_dfdo values (3, 'FV', 'Faktura VAT', 'RNVF', 1)");
     fb::executeSql(dm->Ibt, "insert into km_druk values (1, 'Faktura VAT', 'DOKUMENT', :T)",
