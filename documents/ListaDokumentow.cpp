@@ -369,9 +369,7 @@ void TListaDokumentowF::ExportMonthEInvoices() {
 void TListaDokumentowF::EditDocument() {
     if (!HasRow())
         return;
-    TCurrentDoc& doc = TDM::instance()->CurrentDoc;
-    doc.DocId = CurrentId();
-    doc.CorrectedDocId = ibqLista->FieldByName(QStringLiteral("KOREKTA"))->AsInteger();
+    TakeRowAsCurrentDocument();
     TEdycjaDokNagF header(this);
     header.Mode = TEdycjaDokNagF::ModeEdit;
     ui::execModal(header);
@@ -419,10 +417,14 @@ void TListaDokumentowF::Payments() {
 void TListaDokumentowF::Print() {
     if (!HasRow())
         return;
-    TDM* dm = TDM::instance();
-    dm->CurrentDoc.DocId = CurrentId();
-    dm->CurrentDoc.CorrectedDocId = ibqLista->FieldByName(QStringLiteral("KOREKTA"))->AsInteger();
+    TakeRowAsCurrentDocument();
     documents::PrintDocument(CurrentId(), false, this);
+}
+
+void TListaDokumentowF::TakeRowAsCurrentDocument() {
+    TCurrentDoc& doc = TDM::instance()->CurrentDoc;
+    doc.DocId = CurrentId();
+    doc.CorrectedDocId = ibqLista->FieldByName(QStringLiteral("KOREKTA"))->AsInteger();
 }
 
 void TListaDokumentowF::ChangeNumber() {

@@ -83,6 +83,8 @@ private:
     void BuildActions();
     void SetColumns();
     void UpdateTotals();
+    // The selected row becomes the data module's current document (and what it corrects).
+    void TakeRowAsCurrentDocument();
     bool HasRow() const;
     QVariant RowValue(int row, const char* field) const;
     QString CurrentText(const char* field) const;
