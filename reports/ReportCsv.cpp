@@ -1,6 +1,7 @@
 #include "reports/ReportCsv.h"
 
 #include "data/Dataset.h"
+#include "data/RecordWalk.h"
 
 namespace reports {
 
@@ -49,14 +50,12 @@ QByteArray ReportCsv(Dataset& report) {
     QByteArray out = titles.join(QLatin1Char(',')).toUtf8() + '\n';
     if (!report.Active())
         return out;
-    report.DisableControls();
-    for (report.First(); !report.Eof(); report.Next()) {
+    ForEachRecord(report, [&] {
         QStringList values;
         for (Field* field : shown)
             values << csvValue(*field);
         out += values.join(QLatin1Char(',')).toUtf8() + '\n';
-    }
-    report.EnableControls();
+    });
     return out;
 }
 
