@@ -103,6 +103,14 @@ void technical(TWIbQuery& query, const char* name) {
     f->SetTag(1);
 }
 
+// A computed money column of the register's rates.
+void rateColumn(TWIbQuery& query, const QString& name, const QString& title) {
+    query.AddCalculatedField(name, FieldType::Float);
+    Field* f = query.FieldSettings(name);
+    f->SetDisplayLabel(title);
+    f->SetDisplayFormat(kRateMoney);
+}
+
 // ", post code town, street" after a customer's name, each part only when there is one.
 QString addressTail(const QString& postCode, const QString& town, const QString& street) {
     QString result;
@@ -344,16 +352,9 @@ void PrepareSalesQuery(TWIbQuery& query, const SalesParams& params, const Regist
         for (int i = 0; i < RateEntryCount; ++i) {
             const QString suffix = QString::number(i);
             const QString shortName = QString::fromLatin1(kRates[i].shortName);
-            query.AddCalculatedField(QStringLiteral("NETTO_") + suffix, FieldType::Float);
-            Field* net = query.FieldSettings(QStringLiteral("NETTO_") + suffix);
-            net->SetDisplayLabel(QStringLiteral("Netto ") + shortName);
-            net->SetDisplayFormat(kRateMoney);
-            if (HasVatColumn(i)) {
-                query.AddCalculatedField(QStringLiteral("VAT_") + suffix, FieldType::Float);
-                Field* vat = query.FieldSettings(QStringLiteral("VAT_") + suffix);
-                vat->SetDisplayLabel(QStringLiteral("Vat ") + shortName);
-                vat->SetDisplayFormat(kRateMoney);
-            }
+            rateColumn(query, QStringLiteral("NETTO_") + suffix, QStringLiteral("Netto ") + shortName);
+            if (HasVatColumn(i))
+                rateColumn(query, QStringLiteral("VAT_") + suffix, QStringLiteral("Vat ") + shortName);
         }
         query.SetOnCalcFields([summaries](Dataset& ds) {
             ds.FieldByName(QStringLiteral("Klient"))
