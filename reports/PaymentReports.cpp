@@ -101,23 +101,16 @@ void PrepareUnpaidQuery(TWIbQuery& query, const PaymentParams& params) {
 }
 
 QStringList UnpaidSumLines(Dataset& report, const QString& heading, const QString& filter) {
-    QStringList lines{heading};
-    if (!filter.trimmed().isEmpty())
-        lines << filter;
     // The report's own statement summed by the engine; a dataset of another kind row by row.
     const std::optional<ColumnTotals> summed =
         AggregateTotals(report, {QStringLiteral("dokh.suman"), QStringLiteral("dokh.sumav"),
                                  QStringLiteral("dokh.sumab"), QStringLiteral("dokh.saldo")});
-    const ColumnTotals t = summed ? *summed
-                                  : TotalsOf(report, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"),
-                                                      QStringLiteral("SUMAB"), QStringLiteral("SALDO")});
-    lines << QString()
-          << Formats::Format(QStringLiteral("%12s %12s %12s %12s"),
-                             {QStringLiteral("Netto "), QStringLiteral("Vat "), QStringLiteral("Brutto"),
-                              QStringLiteral("Do zapłaty")})
-          << Formats::Format(QStringLiteral("%12.2n %12.2n %12.2n %12.2n"), {t.sums[0], t.sums[1], t.sums[2], t.sums[3]})
-          << QString() << Formats::Format(QStringLiteral("Ilośc pozycji: %-12d"), {t.rows});
-    return lines;
+    return TotalsLines(heading, filter,
+                       {QStringLiteral("Netto "), QStringLiteral("Vat "), QStringLiteral("Brutto"),
+                        QStringLiteral("Do zapłaty")},
+                       summed ? *summed
+                              : TotalsOf(report, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"),
+                                                  QStringLiteral("SUMAB"), QStringLiteral("SALDO")}));
 }
 
 QStringList FormSumLines(fb::Transaction& transaction, const PaymentParams& params) {

@@ -440,25 +440,45 @@ ColumnTotals TotalsOf(Dataset& report, const QStringList& fields) {
     return totals;
 }
 
-QStringList SalesSumLines(int kind, Dataset& report, const QString& heading, const QString& filter) {
+namespace {
+
+QStringList sumHeading(const QString& heading, const QString& filter) {
     QStringList lines{heading};
     if (!filter.trimmed().isEmpty())
         lines << filter;
-    lines << QString();
-    if (kind == 0) {
-        const ColumnTotals t =
-            TotalsOf(report, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"), QStringLiteral("SUMAB")});
-        lines << Formats::Format(QStringLiteral("%12s %12s %12s"),
-                                 {QStringLiteral("Netto "), QStringLiteral("Vat "), QStringLiteral("Brutto")})
-              << Formats::Format(QStringLiteral("%12.2n %12.2n %12.2n"), {t.sums[0], t.sums[1], t.sums[2]})
-              << QString() << Formats::Format(QStringLiteral("Ilośc pozycji: %-12d"), {t.rows});
-    } else {
-        const ColumnTotals t = TotalsOf(report, {QStringLiteral("SUMAB")});
-        lines << Formats::Format(QStringLiteral("%12s "), {QStringLiteral("Wartość dokumentów ")})
-              << Formats::Format(QStringLiteral("%12.2n"), {t.sums[0]}) << QString()
-              << Formats::Format(QStringLiteral("Ilośc pozycji: %-12d"), {t.rows});
+    return lines << QString();
+}
+
+QString rowCountLine(int rows) {
+    return Formats::Format(QStringLiteral("Ilośc pozycji: %-12d"), {rows});
+}
+
+} // namespace
+
+QStringList TotalsLines(const QString& heading, const QString& filter, const QStringList& titles,
+                        const ColumnTotals& totals) {
+    QVariantList titleValues;
+    QVariantList sumValues;
+    for (int i = 0; i < titles.size(); ++i) {
+        titleValues << titles[i];
+        sumValues << totals.sums.value(i);
     }
-    return lines;
+    const QString titleFormat = QStringList(titles.size(), QStringLiteral("%12s")).join(QLatin1Char(' '));
+    const QString sumFormat = QStringList(titles.size(), QStringLiteral("%12.2n")).join(QLatin1Char(' '));
+    return sumHeading(heading, filter) << Formats::Format(titleFormat, titleValues)
+                                       << Formats::Format(sumFormat, sumValues) << QString()
+                                       << rowCountLine(totals.rows);
+}
+
+QStringList SalesSumLines(int kind, Dataset& report, const QString& heading, const QString& filter) {
+    if (kind == 0)
+        return TotalsLines(
+            heading, filter, {QStringLiteral("Netto "), QStringLiteral("Vat "), QStringLiteral("Brutto")},
+            TotalsOf(report, {QStringLiteral("SUMAN"), QStringLiteral("SUMAV"), QStringLiteral("SUMAB")}));
+    const ColumnTotals t = TotalsOf(report, {QStringLiteral("SUMAB")});
+    return sumHeading(heading, filter)
+           << Formats::Format(QStringLiteral("%12s "), {QStringLiteral("Wartość dokumentów ")})
+           << Formats::Format(QStringLiteral("%12.2n"), {t.sums[0]}) << QString() << rowCountLine(t.rows);
 }
 
 } // namespace reports

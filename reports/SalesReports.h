@@ -105,4 +105,9 @@ struct ColumnTotals {
 };
 ColumnTotals TotalsOf(Dataset& report, const QStringList& fields);
 
+// The text of a sums window: the heading, the filter when there is one, then a table of the
+// titled sums and the number of rows.
+QStringList TotalsLines(const QString& heading, const QString& filter, const QStringList& titles,
+                        const ColumnTotals& totals);
+
 } // namespace reports
