@@ -41,15 +41,7 @@ struct BenchDocument : UpgradedDatabase {
         demo.items = 60;
         demo.documents = 20;
         demo.today = QDate(2024, 5, 31);
-        dm->CloseConnection();
-        {
-            fb::Connection connection;
-            connection.setParams(Params());
-            connection.open();
-            FillDemoData(connection, demo);
-            connection.close();
-        }
-        dm->OpenConnection();
+        FillDemo(demo);
         dm->LoadSellerData();
         fb::executeSql(dm->Ibt, QStringLiteral("update km_kart set stan = 1000000"));
         const int customer =

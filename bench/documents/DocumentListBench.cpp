@@ -9,7 +9,6 @@
 #include "documents/DocumentChanges.h"
 #include "documents/DocumentListQuery.h"
 #include "documents/ListaDokumentow.h"
-#include "store/DemoData.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
 
@@ -31,24 +30,7 @@ struct BenchDatabase : UpgradedDatabase {
     int longDocument = 0;
 
     BenchDatabase() {
-        DemoOptions options;
-        options.documents = qEnvironmentVariableIntValue("TAVO_BENCH_DOCUMENTS");
-        if (options.documents <= 0)
-            options.documents = 100000;
-        options.customers = 400;
-        options.items = 400;
-        options.today = kToday;
-        // Through a connection of its own, as tavo-db demo fills a database: the data module's
-        // connection, which ran the upgrades, makes every insert of the fill slower as it goes.
-        dm->CloseConnection();
-        {
-            fb::Connection connection;
-            connection.setParams(Params());
-            connection.open();
-            documents = FillDemoData(connection, options).documents;
-            connection.close();
-        }
-        dm->OpenConnection();
+        documents = FillDemo(YearOfDemoDocuments(100000, kToday)).documents;
         dm->SetWorkingDate(kWorkingDate);
         fb::executeSql(dm->Ibt, QStringLiteral("update km_kart set stan = 1000000"));
         longDocument = fb::insertReturningId(

@@ -2,62 +2,24 @@
 // the VAT register as tavo-report writes it (the register query, the VAT summaries of the period
 // in one statement, the CSV) beside the engine's own time for one equivalent join, and the sums
 // of the unpaid documents report beside one summing statement.
+#include "bench/UpgradedDatabase.h"
 #include "data/Formats.h"
 #include "reports/PaymentReports.h"
 #include "reports/ReportCsv.h"
 #include "reports/SalesReports.h"
-#include "store/DemoData.h"
-#include "store/Patches.h"
-#include "store/SqlScripts.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
 const QDate kToday(2024, 12, 31);
 
-struct Demo {
-    QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
-    int documents = 0;
-
-    Demo() {
-        TDM::SetProgramFolder(dir.path());
-        fb::ConnectionParams params;
-        params.database = dir.path() + QStringLiteral("/reports.fdb");
-        sqlscripts::createBaseDatabase(params);
-        dm = std::make_unique<TDM>();
-        dm->DB.setParams(params);
-        dm->DB.open();
-        if (RunUpgradesUnattended(*dm).errors)
-            throw std::runtime_error("the upgrade failed");
-        DemoOptions options;
-        options.documents = qEnvironmentVariableIntValue("TAVO_BENCH_DOCUMENTS");
-        if (options.documents <= 0)
-            options.documents = 50000;
-        options.customers = 400;
-        options.items = 400;
-        options.today = kToday;
-        // Through a connection of its own, as tavo-db demo fills a database: the data module's
-        // connection, which ran the upgrades, makes every insert of the fill slower as it goes.
-        dm->DB.close();
-        {
-            fb::Connection connection;
-            connection.setParams(params);
-            connection.open();
-            documents = FillDemoData(connection, options).documents;
-            connection.close();
-        }
-        dm->DB.open();
-    }
+struct Demo : UpgradedDatabase {
+    int documents = FillDemo(YearOfDemoDocuments(50000, kToday)).documents;
 };
 
 Demo& demo() {
