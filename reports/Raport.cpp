@@ -346,19 +346,11 @@ void TRaportF::UserPrintout() {
     if (ui::execModal(columnsWindow) != QDialog::Accepted)
         return;
     const columns::TableLines lines = columnsWindow.Result();
-    const std::optional<int> copies = printing::askCopies(this);
-    if (!copies)
-        return;
-    const PrintSettings& settings = printing::currentPrintSettings();
-    TDrukR engine;
-    reports::PrepareReportEngine(engine, Heading.trimmed(), m_query, settings, settings.Summation);
-    engine.Variables.Set(QStringLiteral("Filtr"), m_filterDescription.trimmed());
-    engine.OwnerForm = this;
-    engine.Template = reports::UserPrintoutTemplate(lines);
-    if (!engine.Compose())
-        return;
-    for (int copy = 0; copy < *copies; ++copy)
-        engine.PrintOut();
+    reports::PrintCopies(this, [&](TDrukR& engine, const PrintSettings& settings) {
+        reports::PrepareReportEngine(engine, Heading.trimmed(), m_query, settings, settings.Summation);
+        engine.Variables.Set(QStringLiteral("Filtr"), m_filterDescription.trimmed());
+        engine.Template = reports::UserPrintoutTemplate(lines);
+    });
 }
 
 void TRaportF::Choose() {
@@ -380,6 +372,19 @@ void ShowTextLines(QWidget* owner, const QString& caption, const QStringList& li
             memo.AddLine(lines[i]);
     }
     ui::execModal(memo);
+}
+
+void PrintCopies(QWidget* owner, const std::function<void(TDrukR&, const PrintSettings&)>& prepare) {
+    const std::optional<int> copies = printing::askCopies(owner);
+    if (!copies)
+        return;
+    TDrukR engine;
+    prepare(engine, printing::currentPrintSettings());
+    engine.OwnerForm = owner;
+    if (!engine.Compose())
+        return;
+    for (int copy = 0; copy < *copies; ++copy)
+        engine.PrintOut();
 }
 
 } // namespace reports

@@ -112,7 +112,12 @@ private:
 };
 
 class QWidget;
+class TDrukR;
+struct PrintSettings;
 namespace reports {
 // The text window of report sums: the first `headingLines` lines bold, then the others.
 void ShowTextLines(QWidget* owner, const QString& caption, const QStringList& lines, int headingLines);
+// A report printout: asks for the copies, lets `prepare` set the engine up with the current
+// print settings, composes the printout and prints it once per copy.
+void PrintCopies(QWidget* owner, const std::function<void(TDrukR&, const PrintSettings&)>& prepare);
 } // namespace reports

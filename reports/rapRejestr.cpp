@@ -1,7 +1,6 @@
 #include "reports/rapRejestr.h"
 
 #include "printing/Druk.h"
-#include "printing/DrukUstawieniaPod.h"
 #include "printing/PrintSettings.h"
 #include "reports/Raport.h"
 #include "reports/ReportPrint.h"
@@ -20,16 +19,9 @@ namespace reports {
 
 void PrintSalesReport(QWidget* owner, Dataset& report, const QString& heading, SalesPrintout printout,
                       const QStringList& notes) {
-    const std::optional<int> copies = printing::askCopies(owner);
-    if (!copies)
-        return;
-    TDrukR engine;
-    PrepareSalesPrintout(engine, heading, report, printout, notes, printing::currentPrintSettings());
-    engine.OwnerForm = owner;
-    if (!engine.Compose())
-        return;
-    for (int copy = 0; copy < *copies; ++copy)
-        engine.PrintOut();
+    PrintCopies(owner, [&](TDrukR& engine, const PrintSettings& settings) {
+        PrepareSalesPrintout(engine, heading, report, printout, notes, settings);
+    });
 }
 
 } // namespace reports
