@@ -168,8 +168,9 @@ std::optional<QString> parse(QStringList args, Options& o) {
     return std::nullopt;
 }
 
+// Writes the bytes to the file whole, or to stdout when no file (or "-") is named.
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    if (path == QLatin1String("-")) {
+    if (path.isEmpty() || path == QLatin1String("-")) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
             throw Failed{QStringLiteral("nie można pisać na standardowe wyjście")};
@@ -181,7 +182,7 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 }
 
 void writeCsv(const Options& o, Dataset& report) {
-    writeWhole(o.csv.isEmpty() ? QStringLiteral("-") : o.csv, reports::ReportCsv(report));
+    writeWhole(o.csv, reports::ReportCsv(report));
 }
 
 QByteArray printout(const Options& o, Dataset& report, const QString& heading, reports::SalesPrintout kind,
@@ -239,7 +240,7 @@ int runPayments(const Options& o, TDM& dm) {
     reports::PaymentParams params{o.from, o.to, o.customerId};
     if (o.command == QLatin1String("payment-forms")) {
         const QString text = reports::FormSumLines(dm.Ibt, params).join(QLatin1Char('\n')) + QLatin1Char('\n');
-        writeWhole(o.out.isEmpty() ? QStringLiteral("-") : o.out, text.toUtf8());
+        writeWhole(o.out, text.toUtf8());
         return 0;
     }
     TWIbQuery* query = dm.NewQuery(&dm);
