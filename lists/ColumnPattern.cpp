@@ -137,11 +137,10 @@ TableLines Compose(const QStringList& printed) {
         const int m = static_cast<int>(placeholder.size());
         const int span = std::max(w, m);
         out.aliases += entry.title + QLatin1Char(':') + entry.format + QLatin1Char(',');
-        row += QLatin1Char('|') + placeholder + QString(std::max(0, w - m), QLatin1Char(' '));
+        const QString cell = QLatin1Char('|') + placeholder + QString(std::max(0, w - m), QLatin1Char(' '));
+        row += cell;
         header += QLatin1Char('|') + pad(entry.title, span);
-        sum += entry.summed
-                   ? QLatin1Char('|') + placeholder + QString(std::max(0, w - m), QLatin1Char(' '))
-                   : QLatin1Char('|') + QString(span, QLatin1Char(' '));
+        sum += entry.summed ? cell : QLatin1Char('|') + QString(span, QLatin1Char(' '));
         rule += QString(span + 1, QLatin1Char('-'));
     }
     header += QLatin1Char('|');
