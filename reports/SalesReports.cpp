@@ -349,14 +349,19 @@ void PrepareSalesQuery(TWIbQuery& query, const SalesParams& params, const Regist
         SetColumn(query, "SUMAB", "Wartość brutto", 0, MoneyFormat());
         SetColumn(query, "NAZWA", "Nazwa");
         SetColumn(query, "NAZWA_CD", "Nazwa cd");
+        // The rate columns' names, composed once for the setup and every row's values.
+        QStringList netNames;
+        QStringList vatNames;
         for (int i = 0; i < RateEntryCount; ++i) {
             const QString suffix = QString::number(i);
             const QString shortName = QString::fromLatin1(kRates[i].shortName);
-            rateColumn(query, QStringLiteral("NETTO_") + suffix, QStringLiteral("Netto ") + shortName);
+            netNames << QStringLiteral("NETTO_") + suffix;
+            vatNames << QStringLiteral("VAT_") + suffix;
+            rateColumn(query, netNames[i], QStringLiteral("Netto ") + shortName);
             if (HasVatColumn(i))
-                rateColumn(query, QStringLiteral("VAT_") + suffix, QStringLiteral("Vat ") + shortName);
+                rateColumn(query, vatNames[i], QStringLiteral("Vat ") + shortName);
         }
-        query.SetOnCalcFields([summaries](Dataset& ds) {
+        query.SetOnCalcFields([summaries, netNames, vatNames](Dataset& ds) {
             ds.FieldByName(QStringLiteral("Klient"))
                 ->SetValue(RegisterCustomerText(text(ds, "NAZWA"), text(ds, "NAZWA_CD"), text(ds, "KOD"),
                                                 text(ds, "MIEJSCOWOSC"), text(ds, "ULICA")));
@@ -364,10 +369,9 @@ void PrepareSalesQuery(TWIbQuery& query, const SalesParams& params, const Regist
                 summaries ? summaries->ColumnsOf(ds.FieldByName(QStringLiteral("ID"))->AsInteger())
                           : RegisterSummaries::Columns();
             for (int i = 0; i < RateEntryCount; ++i) {
-                const QString suffix = QString::number(i);
-                ds.FieldByName(QStringLiteral("NETTO_") + suffix)->SetValue(values.net[i]);
+                ds.FieldByName(netNames[i])->SetValue(values.net[i]);
                 if (HasVatColumn(i))
-                    ds.FieldByName(QStringLiteral("VAT_") + suffix)->SetValue(values.vat[i]);
+                    ds.FieldByName(vatNames[i])->SetValue(values.vat[i]);
             }
         });
     } else {
