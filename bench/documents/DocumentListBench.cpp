@@ -68,28 +68,26 @@ DocumentListFilter filterOf(const QString& month) {
     return filter;
 }
 
-// The window opened on the working month: its query, its totals and the grid's first screen.
-void BM_ListOpenOnMonth(benchmark::State& state) {
-    BenchDatabase& db = database();
-    int rows = 0;
-    for (auto _ : state) {
-        TListaDokumentowF list;
-        list.resize(1000, 700);
-        list.show();
-        QApplication::processEvents();
-        rows = list.ibqLista->RecordCount();
-    }
-    state.counters["documents"] = db.documents;
-    state.counters["rows_fetched"] = rows;
-}
-BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The window as a person sees it: a usual size, shown, its first screen painted.
 void ShowAtScreenSize(TListaDokumentowF& list) {
     list.resize(1000, 700);
     list.show();
     QApplication::processEvents();
 }
+
+// The window opened on the working month: its query, its totals and the grid's first screen.
+void BM_ListOpenOnMonth(benchmark::State& state) {
+    BenchDatabase& db = database();
+    int rows = 0;
+    for (auto _ : state) {
+        TListaDokumentowF list;
+        ShowAtScreenSize(list);
+        rows = list.ibqLista->RecordCount();
+    }
+    state.counters["documents"] = db.documents;
+    state.counters["rows_fetched"] = rows;
+}
+BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The open window shown again on the working month: its query, its totals, the grid's first
 // screen (what the window adds to the engine's first rows, without building its widgets).
@@ -187,6 +185,11 @@ BENCHMARK(BM_TotalsOfYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_CopyTwoHundredItems(benchmark::State& state) {
     BenchDatabase& db = database();
     TDM& dm = *db.dm;
+    auto itemCount = [&dm](int document) {
+        return fb::queryValue(dm.Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
+                              {{QStringLiteral("d"), document}})
+            .toInt();
+    };
     for (auto _ : state) {
         const DocumentCopyResult copy = CopyDocument(dm, db.longDocument);
         state.PauseTiming();
@@ -194,15 +197,9 @@ void BM_CopyTwoHundredItems(benchmark::State& state) {
             state.SkipWithError(("the document was not copied: " + copy.error).toUtf8().constData());
             return;
         }
-        const int items =
-            fb::queryValue(dm.Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
-                           {{QStringLiteral("d"), copy.id}})
-                .toInt();
+        const int items = itemCount(copy.id);
         if (items != 200) {
-            const int source =
-                fb::queryValue(dm.Ibt, QStringLiteral("select count(*) from km_dokp where kmdokh_id = :d"),
-                               {{QStringLiteral("d"), db.longDocument}})
-                    .toInt();
+            const int source = itemCount(db.longDocument);
             state.SkipWithError(QStringLiteral("the copy has %1 items of %2").arg(items).arg(source).toUtf8().constData());
             return;
         }
