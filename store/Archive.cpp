@@ -12,10 +12,6 @@ namespace archive {
 
 namespace {
 
-bool isLocal(const QString& database) {
-    return fb::Service::splitServer(database).first.isEmpty();
-}
-
 // The job's failure as the operator should read it.
 QString failureText(const std::exception_ptr& failure) {
     try {
@@ -60,6 +56,10 @@ std::optional<QString> RunServiceJob(const ServiceJob& job, const fb::LineHandle
     return std::nullopt;
 }
 
+bool IsLocal(const QString& database) {
+    return fb::Service::splitServer(database).first.isEmpty();
+}
+
 DatabaseLocation SplitDatabaseName(const QString& database) {
     const qsizetype colon = database.indexOf(QLatin1Char(':'));
     if (colon > 2)
@@ -89,7 +89,7 @@ std::optional<QString> BackupDatabase(const fb::ConnectionParams& source, const 
 std::optional<QString> RestoreNewDatabase(const fb::ConnectionParams& target, const QString& backupFile,
                                           const fb::LineHandler& onLine) {
     const fb::Service service(target);
-    const bool leftBehindIsOurs = isLocal(target.database) && !QFileInfo::exists(target.database);
+    const bool leftBehindIsOurs = IsLocal(target.database) && !QFileInfo::exists(target.database);
     std::optional<QString> error =
         RunServiceJob([&](const fb::LineHandler& lines) { service.restore(backupFile, false, lines); }, onLine);
     if (error && leftBehindIsOurs)
@@ -101,7 +101,7 @@ RestoreOutcome RestoreDatabase(const fb::ConnectionParams& target, const QString
                                const QDateTime& now, const fb::LineHandler& onLine) {
     RestoreOutcome outcome;
     fb::ConnectionParams restored = target;
-    if (!isLocal(target.database)) {
+    if (!IsLocal(target.database)) {
         // The program cannot move files on the server: the restored data get a name of their own.
         restored.database = DatedSibling(target.database, now);
         outcome.error = RestoreNewDatabase(restored, backupFile, onLine);

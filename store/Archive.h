@@ -22,6 +22,9 @@ using ServiceJob = std::function<void(const fb::LineHandler& onLine)>;
 // when the job has ended: nothing on success, the service's message on failure.
 std::optional<QString> RunServiceJob(const ServiceJob& job, const fb::LineHandler& onLine);
 
+// A database name without a server: a local file, served by the embedded engine.
+bool IsLocal(const QString& database);
+
 // The server and the path a database name stands for, as the administration window shows
 // them: the part before the first colon is the server when it is longer than two characters
 // ("127.0.0.1:C:\db\tesvan.fdb"); otherwise (a drive letter, a local path) the server is the

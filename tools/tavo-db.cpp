@@ -109,10 +109,9 @@ int backup(const fb::ConnectionParams& params, const QString& file, bool verbose
 
 int restore(const fb::ConnectionParams& params, const QString& file, bool replace, bool verbose) {
     QTextStream out(stdout);
-    const bool local = fb::Service::splitServer(params.database).first.isEmpty();
     if (!replace) {
         // A server says itself that the database exists; a local file is looked at first.
-        if (local && QFileInfo::exists(params.database))
+        if (archive::IsLocal(params.database) && QFileInfo::exists(params.database))
             return failed(QStringLiteral("baza danych \"%1\" już istnieje; --replace ją zastępuje")
                               .arg(params.database));
         if (const auto error = archive::RestoreNewDatabase(params, file, serviceOutput(verbose)))
