@@ -55,10 +55,12 @@ public:
     EngineServiceThread(const EngineServiceThread&) = delete;
     EngineServiceThread& operator=(const EngineServiceThread&) = delete;
 
-    // Right after the start of the service (whether it succeeded or not).
+    // Right after the start of the service (whether it succeeded or not); only the first call
+    // counts.
     void started() {
-        if (!m_inThisProcess)
+        if (!m_inThisProcess || m_recorded)
             return;
+        m_recorded = true;
         for (const QString& thread : processThreads())
             if (!m_before.contains(thread))
                 m_started << thread;
@@ -74,6 +76,7 @@ public:
 
 private:
     bool m_inThisProcess;
+    bool m_recorded = false;
     QStringList m_before;
     QStringList m_started;
 };
@@ -170,17 +173,13 @@ void Service::run(const QByteArray& start, const LineHandler& onLine) const {
         // Left last: awaits the engine's thread after the service is closed, also on a failure.
         EngineServiceThread engineThread(host.isEmpty());
         try {
-            try {
-                service->start(&st, static_cast<unsigned>(start.size()),
-                               reinterpret_cast<const unsigned char*>(start.constData()));
-            } catch (...) {
-                engineThread.started();
-                throw;
-            }
+            service->start(&st, static_cast<unsigned>(start.size()),
+                           reinterpret_cast<const unsigned char*>(start.constData()));
             engineThread.started();
             readLines(st, service, onLine);
             service->detach(&st);  // releases the interface
         } catch (...) {
+            engineThread.started();  // when the start itself failed
             CheckStatusWrapper quiet(master()->getStatus());
             service->detach(&quiet);
             if (quiet.getState() & IStatus::STATE_ERRORS)
