@@ -1,7 +1,7 @@
 #include "store/Archive.h"
 
 #include "store/ConnectionFile.h"
-#include "store/fb/Error.h"
+#include "store/dm1.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -16,10 +16,8 @@ namespace {
 QString failureText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const fb::Error& error) {
-        return error.message();
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+        return ErrorText(error);
     } catch (...) {
         return QStringLiteral("Nieznany błąd usługi serwera.");
     }
