@@ -5,6 +5,7 @@
 // on stderr; a file the schema refuses is not written) and 2 on wrong usage.
 #include "einvoice/EInvoiceExport.h"
 #include "store/dm1.h"
+#include "tools/ToolSupport.h"
 #include "ui/ConsolePerson.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ int usage() {
 
 struct Options {
     fb::ConnectionParams params;
-    bool passwordGiven = false;
+    std::optional<QString> password;
     int documentId = 0;
     QString outFile;
     int year = 0;
@@ -65,8 +66,7 @@ bool parse(QStringList args, Options& options) {
         } else if (option == QLatin1String("--user")) {
             options.params.user = value;
         } else if (option == QLatin1String("--password")) {
-            options.params.password = value;
-            options.passwordGiven = true;
+            options.password = value;
         } else if (option == QLatin1String("--schema")) {
             options.schemaFolder = value;
         } else {
@@ -92,13 +92,10 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     try {
         TDM dm;
-        if (!options.passwordGiven)
-            options.params.password = dm.DefaultPassword();
         const QString schemaFolder =
             options.schemaFolder.isEmpty() ? einvoice::SchemaFolder(dm) : options.schemaFolder;
         const SchemaValidator validator(schemaFolder);
-        dm.DB.setParams(options.params);
-        dm.DB.open();
+        tools::OpenDatabase(dm, options.params, options.password);
         einvoice::EInvoiceExporter exporter(dm, validator, einvoice::OptionsFromSettings(dm));
         QVector<einvoice::ExportOutcome> outcomes;
         if (options.documentId > 0) {
