@@ -57,12 +57,14 @@ def walk(node, depth, show_all, problems):
             walk(child, depth + 1, show_all, problems)
 
 
+def program_apps():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [a for a in desktop if a is not None and a.name in ("tavol", "Tavo L")]
+
+
 def focus_top_window():
     """Without a window manager nothing gives the keyboard to the program's newest window."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is None or app.name not in ("tavol", "Tavo L"):
-            continue
+    for app in program_apps():
         windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
         if windows and windows[-1].name:
             # X gives the keyboard to the window named so (xdotool), as a window manager would.
@@ -90,11 +92,6 @@ def find(node, role, name):
     return None
 
 
-def program_apps():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return [a for a in desktop if a is not None and a.name in ("tavol", "Tavo L")]
-
-
 def act(step):
     kind, _, rest = step.partition(":")
     for app in program_apps():
@@ -116,8 +113,7 @@ def act(step):
 
 
 def walk_program(show_all):
-    desktop = pyatspi.Registry.getDesktop(0)
-    apps = [a for a in desktop if a is not None and a.name in ("tavol", "Tavo L")]
+    apps = program_apps()
     if not apps:
         print("tavol is not on the accessibility bus", file=sys.stderr)
         return None
