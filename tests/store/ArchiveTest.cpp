@@ -470,6 +470,14 @@ protected:
         fillDemo(params);
         original = databaseContent(params);
     }
+    // A connection file naming the server database as SYSDBA.
+    bool writeConnectionFile(const QString& file) const {
+        ConnectionFileValues values;
+        values.userName = QStringLiteral("SYSDBA");
+        values.password = server.password();
+        values.database = database;
+        return WriteConnectionFile(file, values);
+    }
 
     TestHome home;
     TestServer server;
@@ -479,11 +487,7 @@ protected:
 };
 
 TEST_F(ServerArchive, WindowRestoresUnderANewNameAndTheConnectionFollows) {
-    ConnectionFileValues values;
-    values.userName = QStringLiteral("SYSDBA");
-    values.password = server.password();
-    values.database = database;
-    ASSERT_TRUE(WriteConnectionFile(home.path(QStringLiteral("database.inf")), values));
+    ASSERT_TRUE(writeConnectionFile(home.path(QStringLiteral("database.inf"))));
     TDM dm;
     dm.OpenConnection();
     dm.DatabaseName = database;
@@ -525,11 +529,7 @@ TEST_F(ServerArchive, WindowRestoresUnderANewNameAndTheConnectionFollows) {
 
 TEST_F(ServerArchive, ADamagedBackupLeavesTheServerDatabaseAndTheConnectionFile) {
     const QString connectionFile = home.path(QStringLiteral("database.inf"));
-    ConnectionFileValues values;
-    values.userName = QStringLiteral("SYSDBA");
-    values.password = server.password();
-    values.database = database;
-    ASSERT_TRUE(WriteConnectionFile(connectionFile, values));
+    ASSERT_TRUE(writeConnectionFile(connectionFile));
     TDM dm;
     dm.OpenConnection();
     ScriptedPerson person;
