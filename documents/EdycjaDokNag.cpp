@@ -38,12 +38,6 @@ QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength) {
     return edit;
 }
 
-QLabel* newLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QToolButton* clearButton(QWidget* parent, const char* name, const QString& what) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -80,25 +74,20 @@ TEdycjaDokNagF::TEdycjaDokNagF(QWidget* owner) : TDialogTemplateF(owner) {
 
     auto* parties = new QGroupBox(this);
     auto* partyGrid = new QGridLayout(parties);
-    auto actionButton = [parties](QAction* action, const char* name) {
-        auto* button = new QPushButton(action->text(), parties);
-        button->setObjectName(QString::fromLatin1(name));
+    btnKlient = NewActionButton(parties, actKlient);
+    btnPlatnik = NewActionButton(parties, actPlatnik);
+    btnWystawca = NewActionButton(parties, actWystawca);
+    for (QPushButton* button : {btnKlient, btnPlatnik, btnWystawca})
         button->setFocusPolicy(Qt::TabFocus);
-        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        return button;
-    };
-    btnKlient = actionButton(actKlient, "btnKlient");
-    btnPlatnik = actionButton(actPlatnik, "btnPlatnik");
-    btnWystawca = actionButton(actWystawca, "btnWystawca");
     btnKlientUsun = clearButton(parties, "btnKlientUsun", QStringLiteral("Usuń klienta"));
     btnWystawcaUsun = clearButton(parties, "btnWystawcaUsun", QStringLiteral("Usuń wystawcę"));
     connect(btnKlientUsun, &QToolButton::clicked, this, &TEdycjaDokNagF::ClearCustomer);
     connect(btnWystawcaUsun, &QToolButton::clicked, this, &TEdycjaDokNagF::ClearIssuer);
-    lblNazwa = newLabel(parties, "lblNazwa");
-    lblAdres = newLabel(parties, "lblAdres");
-    lblNip = newLabel(parties, "lblNip");
-    lblPlatnik = newLabel(parties, "lblPlatnik");
-    lblWystawca = newLabel(parties, "lblWystawca");
+    lblNazwa = NewNamedControl<QLabel>(parties, "lblNazwa", {});
+    lblAdres = NewNamedControl<QLabel>(parties, "lblAdres", {});
+    lblNip = NewNamedControl<QLabel>(parties, "lblNip", {});
+    lblPlatnik = NewNamedControl<QLabel>(parties, "lblPlatnik", {});
+    lblWystawca = NewNamedControl<QLabel>(parties, "lblWystawca", {});
     partyGrid->addWidget(btnKlient, 0, 0);
     partyGrid->addWidget(lblNazwa, 0, 1);
     partyGrid->addWidget(btnKlientUsun, 0, 2);

@@ -88,12 +88,6 @@ QString money(const QVariant& value) {
     return Formats::FormatFloat(QString::fromLatin1(Money), value.toDouble()).trimmed();
 }
 
-QLabel* newLabel(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QString itemRateText(Dataset& items, bool withReverseCharge) {
     auto value = [&items](const char* name) {
         Field* field = items.FindField(QString::fromLatin1(name));
@@ -222,27 +216,23 @@ void TEdycjaDokPozF::BuildLayout() {
 
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(QStringLiteral("Numer dokumentu:"), this));
-    lblNumer = newLabel(this, "lblNumer");
+    lblNumer = NewNamedControl<QLabel>(this, "lblNumer", {});
     QFont large = lblNumer->font();
     large.setPointSize(large.pointSize() + 6);
     large.setBold(true);
     lblNumer->setFont(large);
     numberRow->addWidget(lblNumer, 1);
-    cbDrukuj = new QCheckBox(QStringLiteral("Drukuj po wyjsciu"), this);
-    cbDrukuj->setObjectName(QStringLiteral("cbDrukuj"));
-    cbDuplikat = new QCheckBox(QStringLiteral("Duplikat"), this);
-    cbDuplikat->setObjectName(QStringLiteral("cbDuplikat"));
+    cbDrukuj = NewNamedControl<QCheckBox>(this, "cbDrukuj", QStringLiteral("Drukuj po wyjsciu"));
+    cbDuplikat = NewNamedControl<QCheckBox>(this, "cbDuplikat", QStringLiteral("Duplikat"));
     numberRow->addWidget(cbDrukuj);
     numberRow->addWidget(cbDuplikat);
     numberRow->addWidget(new QLabel(QStringLiteral("Do zapłaty:"), this));
-    lblSaldo = newLabel(this, "lblSaldo");
+    lblSaldo = NewNamedControl<QLabel>(this, "lblSaldo", {});
     lblSaldo->setFont(large);
     numberRow->addWidget(lblSaldo);
-    btnZaplacono = new QPushButton(actZaplacono->text(), this);
-    btnZaplacono->setObjectName(QStringLiteral("btnZaplacono"));
+    btnZaplacono = NewActionButton(this, actZaplacono);
     btnZaplacono->setToolTip(actZaplacono->toolTip());
     btnZaplacono->setFocusPolicy(Qt::NoFocus);
-    connect(btnZaplacono, &QPushButton::clicked, actZaplacono, &QAction::trigger);
     numberRow->addWidget(btnZaplacono);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -276,9 +266,9 @@ void TEdycjaDokPozF::BuildLayout() {
     auto* totals = new QHBoxLayout(pnlPodsumowanie);
     totals->addWidget(new QLabel(QStringLiteral("Podsumowanie"), pnlPodsumowanie));
     totals->addStretch();
-    lblNetto = newLabel(pnlPodsumowanie, "lblNetto");
-    lblVat = newLabel(pnlPodsumowanie, "lblVat");
-    lblBrutto = newLabel(pnlPodsumowanie, "lblBrutto");
+    lblNetto = NewNamedControl<QLabel>(pnlPodsumowanie, "lblNetto", {});
+    lblVat = NewNamedControl<QLabel>(pnlPodsumowanie, "lblVat", {});
+    lblBrutto = NewNamedControl<QLabel>(pnlPodsumowanie, "lblBrutto", {});
     for (auto [caption, label] : {std::pair{"Netto", lblNetto}, {"VAT", lblVat}, {"Brutto", lblBrutto}}) {
         totals->addWidget(new QLabel(QString::fromLatin1(caption), pnlPodsumowanie));
         totals->addWidget(label);
@@ -288,7 +278,7 @@ void TEdycjaDokPozF::BuildLayout() {
     auto* bill = new QHBoxLayout(pnlRachunek);
     bill->addStretch();
     bill->addWidget(new QLabel(QStringLiteral("Wartość rachunku"), pnlRachunek));
-    lblWartosc = newLabel(pnlRachunek, "lblWartosc");
+    lblWartosc = NewNamedControl<QLabel>(pnlRachunek, "lblWartosc", {});
     bill->addWidget(lblWartosc);
     pnlRachunek->hide();
 

@@ -1,6 +1,7 @@
 #include "documents/EdycjaPoz.h"
 
 #include "documents/DocumentKinds.h"
+#include "lists/NamedAction.h"
 #include "masterdata/EdycjaKartotek.h"
 #include "masterdata/FormRows.h"
 #include "store/dm1.h"
@@ -54,9 +55,7 @@ TEdycjaPozF::TEdycjaPozF(TWIbQuery* items, bool newItem, QWidget* owner)
     ibqkart = dm->NewQuery(this, QStringLiteral("ibqkart"));
     ibqkart->SetSql({QStringLiteral("select * from km_kart"), QStringLiteral("where id=:id")});
 
-    actEdycja = new QAction(QStringLiteral("Kartoteka"), this);
-    actEdycja->setObjectName(QStringLiteral("actEdycja"));
-    addAction(actEdycja);
+    actEdycja = NewAction(this, "actEdycja", QStringLiteral("Kartoteka"));
     connect(actEdycja, &QAction::triggered, this, &TEdycjaPozF::OpenStockItem);
 
     lblNazwa = new QLabel(this);
@@ -126,10 +125,7 @@ TEdycjaPozF::TEdycjaPozF(TWIbQuery* items, bool newItem, QWidget* owner)
     Body()->addWidget(edOpis);
     row(QStringLiteral("Razem:"), {{"Netto", edSuman}, {"VAT", edSumav}, {"Brutto", edSumab}});
 
-    auto* stockButton = new QPushButton(actEdycja->text(), this);
-    stockButton->setObjectName(QStringLiteral("btnKartoteka"));
-    connect(stockButton, &QPushButton::clicked, actEdycja, &QAction::trigger);
-    Buttons()->insertWidget(0, stockButton);
+    Buttons()->insertWidget(0, NewActionButton(this, actEdycja, {}, QStringLiteral("btnKartoteka")));
 }
 
 QLineEdit* TEdycjaPozF::NewValueEdit(const char* name, bool readOnly) {
