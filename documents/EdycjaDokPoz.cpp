@@ -387,12 +387,7 @@ void TEdycjaDokPozF::PlaceCalculatedColumn(QTableView* grid, DatasetModel* model
     if (rate < 0 || quantity < 0)
         return;
     header->moveSection(header->visualIndex(rate), header->visualIndex(quantity) + 1);
-    const int charWidth = grid->fontMetrics().averageCharWidth();
-    for (int column = 0; column < model->columnCount(); ++column) {
-        Field* field = model->fieldAt(column);
-        const int chars = std::min(40, std::max<int>(field->DisplayWidth(), field->DisplayLabel().size()));
-        grid->setColumnWidth(column, std::max(28, chars * charWidth + 12));
-    }
+    FitColumnsToFields(grid, model);
 }
 
 void TEdycjaDokPozF::LoadItems() {
