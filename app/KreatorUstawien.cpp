@@ -1,5 +1,6 @@
 #include "app/KreatorUstawien.h"
 
+#include "lists/NamedAction.h"
 #include "operators/PasswordHash.h"
 #include "store/ConnectionFile.h"
 #include "store/dm1.h"
@@ -38,14 +39,6 @@ QLabel* titleLabel(QWidget* owner, const QString& text) {
     font.setPointSizeF(font.pointSizeF() * 1.4);
     label->setFont(font);
     return label;
-}
-
-QLineEdit* lineEdit(QWidget* owner, const char* name, int maxLength = 0) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
 }
 
 // A label that names its control (its buddy), so the control carries the label's text.
@@ -157,7 +150,7 @@ QWidget* TKreatorUstawienF::BuildDatabase() {
     pnlZaawansowane = new QGroupBox(page);
     pnlZaawansowane->setObjectName(QStringLiteral("pnlZaawansowane"));
     auto* form = new QFormLayout(pnlZaawansowane);
-    edLokalizacja = lineEdit(pnlZaawansowane, "edLokalizacja");
+    edLokalizacja = NewLineEdit(pnlZaawansowane, "edLokalizacja");
     btnPrzegladaj = new QPushButton(QStringLiteral("Przeglądaj..."), pnlZaawansowane);
     btnPrzegladaj->setObjectName(QStringLiteral("btnPrzegladaj"));
     connect(btnPrzegladaj, &QPushButton::clicked, this, &TKreatorUstawienF::Browse);
@@ -168,10 +161,10 @@ QWidget* TKreatorUstawienF::BuildDatabase() {
     locationLayout->addWidget(btnPrzegladaj);
     addField(form, pnlZaawansowane, QStringLiteral("Lokalizacja pliku bazy (FDB)"), edLokalizacja,
              locationRow);
-    edUzytkownik = lineEdit(pnlZaawansowane, "edUzytkownik");
+    edUzytkownik = NewLineEdit(pnlZaawansowane, "edUzytkownik");
     edUzytkownik->setText(QStringLiteral("SYSDBA"));
     addField(form, pnlZaawansowane, QStringLiteral("Nazwa użytkownika"), edUzytkownik);
-    edHaslo = lineEdit(pnlZaawansowane, "edHaslo");
+    edHaslo = NewLineEdit(pnlZaawansowane, "edHaslo");
     edHaslo->setEchoMode(QLineEdit::Password);
     edHaslo->setText(TDM::instance()->DefaultPassword());
     addField(form, pnlZaawansowane, QStringLiteral("Hasło"), edHaslo);
@@ -190,12 +183,12 @@ QWidget* TKreatorUstawienF::BuildOperators() {
                              "administratora i, jeśli chcesz, nazwy innych użytkowników. Wszyscy "
                              "zaczynają z pustym hasłem, które każdy może potem zmienić.")));
     auto* form = new QFormLayout;
-    edAdministrator = lineEdit(page, "edAdministrator", 30);
+    edAdministrator = NewLineEdit(page, "edAdministrator", 30);
     edAdministrator->setText(QStringLiteral("Administrator"));
     addField(form, page, QStringLiteral("Nazwa administratora"), edAdministrator);
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "edUzytkownik" + QByteArray::number(i + 1);
-        edUzytkownicy[i] = lineEdit(page, name.constData(), 30);
+        edUzytkownicy[i] = NewLineEdit(page, name.constData(), 30);
         addField(form, page, QStringLiteral("Użytkownik %1").arg(i + 1), edUzytkownicy[i]);
     }
     layout->addLayout(form);

@@ -31,13 +31,6 @@ const QStringList HeaderColumns = {"ID",      "KMFIRM_ID", "TYP",        "DATA",
                                    "TERMIN",  "FORMAPL",   "ODBIERA",    "UWAGI",   "KOREKTA",
                                    "PLATNIK_ID", "TYPCENY", "WALUTA",    "SUFFIKS", "WYSTAWCA_ID"};
 
-QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QToolButton* clearButton(QWidget* parent, const char* name, const QString& what) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -102,7 +95,7 @@ TEdycjaDokNagF::TEdycjaDokNagF(QWidget* owner) : TDialogTemplateF(owner) {
     Body()->addWidget(parties);
 
     auto* grid = new QGridLayout;
-    edSuffiks = newEdit(this, "edSuffiks", 5);
+    edSuffiks = NewLineEdit(this, "edSuffiks", 5);
     edDataSp = NewDateEdit(this, "edDataSp");
     edData = NewDateEdit(this, "edData");
     edTermin = NewDateEdit(this, "edTermin");
@@ -115,8 +108,8 @@ TEdycjaDokNagF::TEdycjaDokNagF(QWidget* owner) : TDialogTemplateF(owner) {
         edFormaPl->setFocus();
         Slownik->ChooseFromDictionary(3, this);
     });
-    edOdbiera = newEdit(this, "edOdbiera", 30);
-    edUwagi = newEdit(this, "edUwagi", 100);
+    edOdbiera = NewLineEdit(this, "edOdbiera", 30);
+    edUwagi = NewLineEdit(this, "edUwagi", 100);
     cbPoziomCen = new QComboBox(this);
     cbPoziomCen->setObjectName(QStringLiteral("cbPoziomCen"));
     cbPoziomCen->addItems({QStringLiteral("1 poziom cen"), QStringLiteral("2 poziom cen"),

@@ -1,6 +1,7 @@
 #include "lists/NamedAction.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -43,4 +44,12 @@ void SetEditIcons(QAction* add, QAction* change, QAction* remove) {
     add->setIcon(style->standardIcon(QStyle::SP_FileDialogNewFolder));
     change->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
     remove->setIcon(style->standardIcon(QStyle::SP_TrashIcon));
+}
+
+QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
 }

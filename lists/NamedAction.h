@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QList>
 
+class QLineEdit;
 class QPushButton;
 class QToolBar;
 
@@ -30,3 +31,7 @@ Control* NewNamedControl(QWidget* parent, const char* name, const QString& capti
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
+
+// A one-line text field of a window with its name, taking at most `maxLength` characters when
+// that is above 0.
+QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength = 0);

@@ -1,5 +1,6 @@
 #include "masterdata/EdycjaFirm.h"
 
+#include "lists/NamedAction.h"
 #include "lists/NumberEdit.h"
 #include "masterdata/CustomerImport.h"
 #include "masterdata/FormRows.h"
@@ -18,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
 
 const QStringList Columns = {"ID",          "SYMBOL",   "NAZWA",   "NAZWA_CD",   "NIP",
                              "TERMIN",      "RABAT",    "LIMIT",   "KOD",        "ULICA",
@@ -48,11 +42,11 @@ TEdycjaFirmF::TEdycjaFirmF(QWidget* owner) : TDialogTemplateF(owner) {
 
     QWidget* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    edSymbol = newEdit(page, "edSymbol", 15);
-    edNazwa = newEdit(page, "edNazwa", 50);
-    edNazwa_cd = newEdit(page, "edNazwa_cd", 50);
+    edSymbol = NewLineEdit(page, "edSymbol", 15);
+    edNazwa = NewLineEdit(page, "edNazwa", 50);
+    edNazwa_cd = NewLineEdit(page, "edNazwa_cd", 50);
     edNazwa_cd->setAccessibleName(QStringLiteral("Nazwa firmy cd"));
-    edNip = newEdit(page, "edNip", 15);
+    edNip = NewLineEdit(page, "edNip", 15);
     edPlatnikVAT = new QCheckBox(QStringLiteral("Płatnik VAT"), page);
     edPlatnikVAT->setObjectName(QStringLiteral("edPlatnikVAT"));
     edPlatnikVAT->setChecked(true);
@@ -67,9 +61,9 @@ TEdycjaFirmF::TEdycjaFirmF(QWidget* owner) : TDialogTemplateF(owner) {
     cbCennik->addItems({QStringLiteral("1 poziom cen"), QStringLiteral("2 poziom cen"),
                         QStringLiteral("3 poziom cen")});
     edFormaPlatnosci = NewDictionaryList(page, "edFormaPlatnosci", 3, 15);
-    edOdbiera = newEdit(page, "edOdbiera", 30);
-    edMail = newEdit(page, "edMail", 50);
-    edRachunek = newEdit(page, "edRachunek", 30);
+    edOdbiera = NewLineEdit(page, "edOdbiera", 30);
+    edMail = NewLineEdit(page, "edMail", 50);
+    edRachunek = NewLineEdit(page, "edRachunek", 30);
     cbRodzaj = new QComboBox(page);
     cbRodzaj->setObjectName(QStringLiteral("cbRodzaj"));
     cbRodzaj->addItems({QStringLiteral("Firma"), QStringLiteral("Osoba fizyczna")});

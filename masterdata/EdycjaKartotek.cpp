@@ -1,5 +1,6 @@
 #include "masterdata/EdycjaKartotek.h"
 
+#include "lists/NamedAction.h"
 #include "lists/NumberEdit.h"
 #include "masterdata/CustomerImport.h"
 #include "masterdata/FormRows.h"
@@ -44,13 +45,6 @@ NumberEdit* newPrice(QWidget* parent, const char* name) {
     return box;
 }
 
-QLineEdit* newEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
 
 } // namespace
 
@@ -103,15 +97,15 @@ void TEdycjaKartotekF::BuildOpis() {
     btnMagazyny->setToolTip(QStringLiteral("Słownik"));
     btnMagazyny->setAccessibleName(QStringLiteral("Słownik"));
     connect(btnMagazyny, &QToolButton::clicked, this, &TEdycjaKartotekF::ChooseWarehouses);
-    edSymbol = newEdit(tsOpis, "edSymbol", 15);
-    edNazwa = newEdit(tsOpis, "edNazwa", 50);
+    edSymbol = NewLineEdit(tsOpis, "edSymbol", 15);
+    edNazwa = NewLineEdit(tsOpis, "edNazwa", 50);
     edRodzaj = new QCheckBox(QStringLiteral("Usługa"), tsOpis);
     edRodzaj->setObjectName(QStringLiteral("edRodzaj"));
     edjm = NewDictionaryList(tsOpis, "edjm", 6, 10);
     QToolButton* jmButton = NewDictionaryButton(tsOpis, 6, QStringLiteral("btnSlownikJm"));
     connect(jmButton, &QToolButton::clicked, this,
             [this] { Slownik->ChooseFromDictionary(6, this); });
-    edPkwiu = newEdit(tsOpis, "edPkwiu", 15);
+    edPkwiu = NewLineEdit(tsOpis, "edPkwiu", 15);
     int row = 0;
     AddFormRow(grid, row++, QStringLiteral("&Magazyn"), edMagazyn, btnMagazyny);
     AddFormRow(grid, row++, QStringLiteral("&Symbol"), edSymbol);
@@ -192,7 +186,7 @@ void TEdycjaKartotekF::BuildDodatkowe() {
     tsDodatkowe = new QWidget(PageControl);
     tsDodatkowe->setObjectName(QStringLiteral("tsDodatkowe"));
     auto* grid = new QGridLayout(tsDodatkowe);
-    edBarKod = newEdit(tsDodatkowe, "edBarKod", 15);
+    edBarKod = NewLineEdit(tsDodatkowe, "edBarKod", 15);
     cbUkryj = new QCheckBox(QStringLiteral("Ukryj kartotekę"), tsDodatkowe);
     cbUkryj->setObjectName(QStringLiteral("cbUkryj"));
     cbPesAuto = new QCheckBox(QStringLiteral("Autonumerowanie"), tsDodatkowe);
@@ -200,9 +194,9 @@ void TEdycjaKartotekF::BuildDodatkowe() {
     connect(cbPesAuto, &QCheckBox::clicked, this, &TEdycjaKartotekF::ShowPesBox);
     // The register position: a number of four digits when numbered automatically, otherwise the
     // whole position (four digits / two digits / three or more digits).
-    edPes = newEdit(tsDodatkowe, "edPes", 0);
+    edPes = NewLineEdit(tsDodatkowe, "edPes", 0);
     edPes->setInputMask(QStringLiteral("0000"));
-    edPESFull = newEdit(tsDodatkowe, "edPESFull", 0);
+    edPESFull = NewLineEdit(tsDodatkowe, "edPESFull", 0);
     edPESFull->setInputMask(QStringLiteral("0000/00/000000"));
     edOpis = new QPlainTextEdit(tsDodatkowe);
     edOpis->setObjectName(QStringLiteral("edOpis"));
