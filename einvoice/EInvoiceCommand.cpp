@@ -54,7 +54,8 @@ void ExportDocumentCommand(TDM& dm, int documentId, QWidget* parent) {
 
 void ExportMonthCommand(TDM& dm, int year, int month, QWidget* parent) {
     try {
-        if (EInvoiceDocumentsOfMonth(dm, year, month).isEmpty()) {
+        const QVector<int> documents = EInvoiceDocumentsOfMonth(dm, year, month);
+        if (documents.isEmpty()) {
             ShowInfo(QStringLiteral("W miesiącu %1-%2 nie ma faktur VAT ani korekt.")
                          .arg(year)
                          .arg(month, 2, 10, QLatin1Char('0')));
@@ -68,7 +69,7 @@ void ExportMonthCommand(TDM& dm, int year, int month, QWidget* parent) {
         QVector<ExportOutcome> outcomes;
         {
             ui::WaitCursor wait;
-            outcomes = exporter.exportMonth(year, month, folder);
+            outcomes = exporter.exportDocuments(documents, folder);
         }
         QStringList errors;
         for (const ExportOutcome& outcome : outcomes)

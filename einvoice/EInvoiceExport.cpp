@@ -96,10 +96,15 @@ ExportOutcome EInvoiceExporter::exportDocument(int documentId, const QString& pa
 }
 
 QVector<ExportOutcome> EInvoiceExporter::exportMonth(int year, int month, const QString& folder) {
+    return exportDocuments(EInvoiceDocumentsOfMonth(m_dm, year, month), folder);
+}
+
+QVector<ExportOutcome> EInvoiceExporter::exportDocuments(const QVector<int>& documentIds,
+                                                         const QString& folder) {
     QVector<ExportOutcome> outcomes;
     QSet<QString> used;
     const QDir dir(folder);
-    for (int id : EInvoiceDocumentsOfMonth(m_dm, year, month)) {
+    for (int id : documentIds) {
         ExportOutcome outcome;
         outcome.documentId = id;
         try {

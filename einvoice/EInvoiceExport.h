@@ -40,6 +40,8 @@ public:
     // Every invoice and correction of a month into `folder`, one file per document named after
     // its number; documents that fail do not stop the others.
     QVector<ExportOutcome> exportMonth(int year, int month, const QString& folder);
+    // The same for documents already chosen (EInvoiceDocumentsOfMonth).
+    QVector<ExportOutcome> exportDocuments(const QVector<int>& documentIds, const QString& folder);
 
     // The XML of one document, validated; throws std::runtime_error with the Polish text of
     // ExportOutcome::error.
