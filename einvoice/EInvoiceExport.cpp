@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <optional>
+
 #include <stdexcept>
 
 namespace einvoice {
@@ -44,6 +46,10 @@ QByteArray EInvoiceExporter::validatedXml(int documentId, QString* number) {
     const StoredInvoice invoice = LoadStoredInvoice(m_dm, documentId);
     if (number)
         *number = invoice.number;
+    return validatedXml(invoice, documentId);
+}
+
+QByteArray EInvoiceExporter::validatedXml(const StoredInvoice& invoice, int documentId) {
     const QString name = invoice.number.isEmpty() ? QStringLiteral("(id %1)").arg(documentId)
                                                   : invoice.number;
     if (!IsEInvoiceKind(invoice.kind))
@@ -104,11 +110,17 @@ QVector<ExportOutcome> EInvoiceExporter::exportDocuments(const QVector<int>& doc
     QVector<ExportOutcome> outcomes;
     QSet<QString> used;
     const QDir dir(folder);
+    // The issuer is the same for every document of the run: read once.
+    std::optional<InvoiceIssuer> issuer;
     for (int id : documentIds) {
         ExportOutcome outcome;
         outcome.documentId = id;
         try {
-            const QByteArray xml = validatedXml(id, &outcome.number);
+            if (!issuer)
+                issuer = LoadInvoiceIssuer(m_dm);
+            const StoredInvoice invoice = LoadStoredInvoice(m_dm, id, *issuer);
+            outcome.number = invoice.number;
+            const QByteArray xml = validatedXml(invoice, id);
             QString name = EInvoiceFileName(outcome.number);
             // Two types may share a number; the second file takes the document's id as well.
             if (used.contains(name.toLower()))

@@ -2,6 +2,7 @@
 
 #include "einvoice/Fa3Writer.h"
 #include "einvoice/SchemaValidator.h"
+#include "einvoice/StoredInvoice.h"
 
 #include <QString>
 #include <QVector>
@@ -48,6 +49,8 @@ public:
     QByteArray validatedXml(int documentId, QString* number = nullptr);
 
 private:
+    QByteArray validatedXml(const StoredInvoice& invoice, int documentId);
+
     TDM& m_dm;
     const SchemaValidator& m_validator;
     Fa3Options m_options;

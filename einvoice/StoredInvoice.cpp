@@ -94,7 +94,16 @@ DocumentHeading ReadDocumentHeading(TDM& dm, int id) {
     return {text(row.value(QStringLiteral("RODZAJ"))), text(row.value(QStringLiteral("DOKUMENT")))};
 }
 
+InvoiceIssuer LoadInvoiceIssuer(TDM& dm) {
+    dm.LoadSellerData();
+    return {dm.SellerData, dm.ReadParam(500).vc.trimmed()};
+}
+
 StoredInvoice LoadStoredInvoice(TDM& dm, int id) {
+    return LoadStoredInvoice(dm, id, LoadInvoiceIssuer(dm));
+}
+
+StoredInvoice LoadStoredInvoice(TDM& dm, int id, const InvoiceIssuer& issuer) {
     const QHash<QString, QVariant> header = fb::queryRow(
         dm.Ibt,
         QStringLiteral("select h.id, h.dokument, h.data, h.datasp, h.termin, h.formapl, h.waluta, "
@@ -133,9 +142,8 @@ StoredInvoice LoadStoredInvoice(TDM& dm, int id) {
     invoice.customer.city = text(header.value(QStringLiteral("MIEJSCOWOSC")));
     invoice.customer.street = text(header.value(QStringLiteral("ULICA")));
 
-    dm.LoadSellerData();
-    invoice.seller = dm.SellerData;
-    invoice.placeOfIssue = dm.ReadParam(500).vc.trimmed();
+    invoice.seller = issuer.seller;
+    invoice.placeOfIssue = issuer.placeOfIssue;
     invoice.vatSummary = loadVatSummary(dm, id);
     invoice.lines = loadLines(dm, id);
 

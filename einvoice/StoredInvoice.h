@@ -96,9 +96,19 @@ struct StoredInvoice {
 // documents (W) do not.
 bool IsEInvoiceKind(const QString& kind);
 
+// The issuing firm as every invoice of one run names it: the seller's data and the place of
+// issue (configuration 500).
+struct InvoiceIssuer {
+    TSellerData seller;
+    QString placeOfIssue;
+};
+InvoiceIssuer LoadInvoiceIssuer(TDM& dm);
+
 // Reads document `id` in the data module's transaction. Throws std::runtime_error (a Polish
-// text) when it does not exist and fb::Error on a database error.
+// text) when it does not exist and fb::Error on a database error. The first form reads the
+// issuer too; an export of many documents reads it once and passes it.
 StoredInvoice LoadStoredInvoice(TDM& dm, int id);
+StoredInvoice LoadStoredInvoice(TDM& dm, int id, const InvoiceIssuer& issuer);
 
 // What a command asks of a document before it exports it: its kind letters and its number,
 // both empty when there is no such document.
