@@ -98,7 +98,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return text;
     }
     case MarkRole: {
-        if (!m_marksShown)
+        // Flags are one-letter texts; numbers and dates are never formatted for it.
+        if (!m_marksShown || field->DataType() != FieldType::Text)
             return NoMark;
         const QString text = field->DisplayTextOf(value);
         if (text == QLatin1String("T"))

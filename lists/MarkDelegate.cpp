@@ -2,29 +2,83 @@
 
 #include "data/DatasetModel.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// Whether a text clearly fits a width, by its letters' own advances (kept by the font, so
+// quicker than laying out the text); a pixel per letter spares the kerning.
+bool FitsClearly(const QFontMetrics& metrics, const QString& text, int width) {
+    int sum = 0;
+    for (QChar c : text) {
+        sum += metrics.horizontalAdvance(c) + 1;
+        if (sum > width)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void MarkDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    option->index = index;
+    option->text = index.data(Qt::DisplayRole).toString();
+    if (!option->text.isEmpty())
+        option->features |= QStyleOptionViewItem::HasDisplay;
+    option->displayAlignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    option->backgroundBrush = index.data(Qt::BackgroundRole).value<QBrush>();
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    if (foreground.isValid())
+        option->palette.setBrush(QPalette::Text, foreground.value<QBrush>());
+}
+
 void MarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
-    const int mark = index.data(DatasetModel::MarkRole).toInt();
-    if (mark == DatasetModel::NoMark)
-        return;
-    // The mark replaces the cell's text: fill with the cell's colour, then draw it.
-    const bool selected = option.state & QStyle::State_Selected;
-    QBrush background = selected ? option.palette.highlight()
-                                 : index.data(Qt::BackgroundRole).value<QBrush>();
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (cell.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                              : QPalette::Inactive;
+    QBrush background = selected ? cell.palette.brush(group, QPalette::Highlight) : cell.backgroundBrush;
     if (background.style() == Qt::NoBrush)
-        background = option.palette.base();
-    painter->save();
-    painter->fillRect(option.rect, background);
-    const QRect box(option.rect.left() + option.rect.width() / 2 - 8, option.rect.top(), 16, 16);
-    if (mark == DatasetModel::YesMark)
-        drawYes(painter, box);
-    else
-        drawNo(painter, box);
-    painter->restore();
+        background = cell.palette.brush(group, QPalette::Base);
+    painter->fillRect(cell.rect, background);
+
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int mark = index.data(DatasetModel::MarkRole).toInt();
+    if (mark != DatasetModel::NoMark) {
+        painter->save();
+        const QRect box(cell.rect.left() + cell.rect.width() / 2 - 8, cell.rect.top(), 16, 16);
+        if (mark == DatasetModel::YesMark)
+            drawYes(painter, box);
+        else
+            drawNo(painter, box);
+        painter->restore();
+    } else if (!cell.text.isEmpty()) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(cell.font);
+        QString text = cell.text;
+        if (!FitsClearly(metrics, text, textRect.width()) && metrics.horizontalAdvance(text) > textRect.width())
+            text = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+    if (cell.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(cell);
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        frame.backgroundColor = background.color();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+    }
 }
 
 void MarkDelegate::drawYes(QPainter* painter, const QRect& box) {
