@@ -16,7 +16,9 @@ public:
     // stays empty); the grid's delegate draws a green check or a red cross.
     static constexpr int MarkRole = Qt::UserRole + 1;
     enum Mark { NoMark = 0, YesMark = 1, NoFlagMark = 2 };
-    static constexpr int FetchBatch = 256;
+    // Rows fetched each time the grid reaches the last fetched row: a little more than a
+    // screen, so a list shows its first screen after reading only what it shows.
+    static constexpr int FetchBatch = 64;
 
     explicit DatasetModel(Dataset* dataset, QObject* parent = nullptr);
 

@@ -32,6 +32,24 @@ using Formats::Format;
 
 namespace {
 
+// Runs a job after every paint of a widget (the job is queued, so the painted widget is on the
+// screen first): the totals of the list follow its first screen of rows.
+class AfterPaint : public QObject {
+public:
+    AfterPaint(QWidget* watched, std::function<void()> job) : QObject(watched), m_job(std::move(job)) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(this, m_job, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> m_job;
+};
+
 constexpr int CodeRole = Qt::UserRole + 1;
 
 // Paints the documents' own colours over the shared row colouring.
@@ -95,6 +113,7 @@ TListaDokumentowF::TListaDokumentowF(QWidget* owner) : TListTemplateF(owner) {
     BuildControls();
     BuildActions();
     Grid->setItemDelegate(new DocumentCellDelegate(this, Grid));
+    new AfterPaint(Grid->viewport(), [this] { ShowTotals(); });
 }
 
 void TListaDokumentowF::SetColumns() {
@@ -307,7 +326,7 @@ void TListaDokumentowF::Refresh(bool fromTree) {
     if (ReopenAt(0) && docId > 0 && !LocateId(docId))
         ibqLista->First();
     dm->RestoreGridColumn(Grid);
-    UpdateTotals();
+    TotalsFollow();
     if (mePodglad->isVisible())
         UpdatePreview();
 }
@@ -324,6 +343,24 @@ QTreeWidgetItem* TListaDokumentowF::TreeNode(int code) const {
         if ((*it)->data(0, CodeRole).toInt() == code)
             return *it;
     return nullptr;
+}
+
+void TListaDokumentowF::TotalsFollow() {
+    m_totalsDue = true;
+    if (!Grid->isVisible()) {
+        ShowTotals();
+        return;
+    }
+    // Shown after the grid's next paint (see AfterPaint).
+    for (QLabel* label : {lblNetto, lblVat, lblBrutto, lblDoZaplaty})
+        label->clear();
+}
+
+void TListaDokumentowF::ShowTotals() {
+    if (!m_totalsDue)
+        return;
+    m_totalsDue = false;
+    UpdateTotals();
 }
 
 void TListaDokumentowF::UpdateTotals() {

@@ -52,7 +52,11 @@ public:
     CellPaint CellPaintAt(int row, int column) const;
 
     // Rebuilds the query and the totals; the tree's condition only for a click on the tree.
+    // The totals read every document of the period, so they follow once the first screen of
+    // rows has been shown (the panel stays empty until then).
     void Refresh(bool fromTree = false);
+    // The totals a refresh left to follow, computed now (nothing when none are due).
+    void ShowTotals();
     // A click on the tree node with this code (tests and the tree itself).
     void ClickTreeNode(int code);
     // The tree node carrying a code (the first one with it).
@@ -83,6 +87,7 @@ private:
     void BuildActions();
     void SetColumns();
     void UpdateTotals();
+    void TotalsFollow();
     // The selected row becomes the data module's current document (and what it corrects).
     void TakeRowAsCurrentDocument();
     bool HasRow() const;
@@ -91,5 +96,6 @@ private:
 
     DocumentListFilter m_filter;
     QString m_sortDirection;
+    bool m_totalsDue = false;
     QSplitter* m_previewSplitter = nullptr;
 };

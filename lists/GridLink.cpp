@@ -12,7 +12,10 @@
 GridLink::GridLink(QTableView* grid, DatasetModel* model) : QObject(grid), m_grid(grid), m_model(model) {
     Dataset* ds = model->dataset();
     connect(ds, &Dataset::CurrentChanged, this, &GridLink::ShowRow);
-    connect(ds, &Dataset::DatasetReset, this, [this, ds] { ShowRow(ds->CurrentRow()); });
+    connect(ds, &Dataset::DatasetReset, this, [this, ds] {
+        FillScreen();
+        ShowRow(ds->CurrentRow());
+    });
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { FollowGrid(); });
 }
@@ -31,6 +34,14 @@ void GridLink::ShowRow(int row) {
         m_grid->scrollTo(index);
     }
     m_syncing = false;
+}
+
+void GridLink::FillScreen() {
+    const int rowHeight = std::max(1, m_grid->verticalHeader()->defaultSectionSize());
+    const int screenRows = m_grid->viewport()->height() / rowHeight + 1;
+    Dataset* ds = m_model->dataset();
+    if (ds && ds->RecordCount() < screenRows && m_model->rowCount() == ds->RecordCount())
+        ds->FetchMore(screenRows - ds->RecordCount());
 }
 
 void GridLink::FollowGrid() {

@@ -19,6 +19,9 @@ public:
 
 private:
     void FollowGrid();
+    // Reads the rows the grid's screen shows, so that its first paint after a reopening is a
+    // full screen (the grid itself would ask for them only after a first paint).
+    void FillScreen();
 
     QTableView* m_grid;
     DatasetModel* m_model;

@@ -154,9 +154,15 @@ TEST_F(DocumentsListTest, TreeNodesNarrowTheListOnlyWhenClicked) {
     EXPECT_EQ(rows(), count(JuneWhere));
 }
 
-TEST_F(DocumentsListTest, TotalsLeaveInternalDocumentsOut) {
+// The totals read the whole period, so they follow the first screen of rows: the panel is
+// empty until the grid has been painted, then holds the sums without internal documents.
+TEST_F(DocumentsListTest, TotalsLeaveInternalDocumentsOutAndFollowTheFirstScreen) {
     open();
     list->cbMiesiac->setCurrentIndex(0);
+    EXPECT_TRUE(list->lblBrutto->text().isEmpty());
+    for (int wait = 0; wait < 250 && list->lblBrutto->text().isEmpty(); ++wait)
+        QTest::qWait(20);
+    ASSERT_FALSE(list->lblBrutto->text().isEmpty());
     ASSERT_GT(count(QStringLiteral("dokh.rr='2025' and position('W' in dfdo.rodzaj)>0 and dokh.sumab<>0")), 0);
     const auto total = [&](const char* column) {
         return value(QStringLiteral("select sum(dokh.%1) from km_dokh dokh join km_dfdo dfdo on "
