@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTableView>
 
 #include <cmath>
 #include <memory>
@@ -68,39 +70,60 @@ DocumentListFilter filterOf(const QString& month) {
     return filter;
 }
 
-// The window as a person sees it: a usual size, shown, its first screen painted.
+// The window as a person sees it: a usual size, shown, its first screen of rows painted (the
+// totals are left to follow it).
 void ShowAtScreenSize(TListaDokumentowF& list) {
     list.resize(1000, 700);
     list.show();
-    QApplication::processEvents();
+    list.Grid->viewport()->repaint();
 }
 
-// The window opened on the working month: its query, its totals and the grid's first screen.
+// The window opened on the working month: built, shown, its query run and the grid's first
+// screen painted; the totals, which follow the first screen, as their own figure.
 void BM_ListOpenOnMonth(benchmark::State& state) {
     BenchDatabase& db = database();
     int rows = 0;
+    double totals = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         TListaDokumentowF list;
         ShowAtScreenSize(list);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         rows = list.ibqLista->RecordCount();
+        clock.restart();
+        list.ShowTotals();
+        totals += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        QApplication::processEvents();
     }
     state.counters["documents"] = db.documents;
     state.counters["rows_fetched"] = rows;
+    state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
-// The open window shown again on the working month: its query, its totals, the grid's first
-// screen (what the window adds to the engine's first rows, without building its widgets).
+// The open window shown again on the working month: its query and the grid's first screen
+// painted (what the window adds to the engine's first rows, without building its widgets); the
+// totals, which follow the first screen, as their own figure.
 void BM_ListRefreshMonth(benchmark::State& state) {
     database();
     TListaDokumentowF list;
     ShowAtScreenSize(list);
+    double totals = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         list.Refresh();
+        list.Grid->viewport()->repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        clock.restart();
+        list.ShowTotals();
+        totals += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
     }
+    state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ListRefreshMonth)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ListRefreshMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 // Building the window alone, without showing it.
 void BM_ListConstruct(benchmark::State& state) {
@@ -110,21 +133,30 @@ void BM_ListConstruct(benchmark::State& state) {
 }
 BENCHMARK(BM_ListConstruct)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// "<Wszystkie>" chosen in the month selector of the open window.
+// "<Wszystkie>" chosen in the month selector of the open window: the first screen painted, and
+// the totals of the whole year as their own figure.
 void BM_ListEveryMonth(benchmark::State& state) {
     database();
     TListaDokumentowF list;
     ShowAtScreenSize(list);
+    double totals = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         list.cbMiesiac->setCurrentIndex(0);
+        list.Grid->viewport()->repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        clock.restart();
+        list.ShowTotals();
+        totals += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
-        state.PauseTiming();
         list.cbMiesiac->setCurrentIndex(kWorkingDate.month());
+        list.ShowTotals();
         QApplication::processEvents();
-        state.ResumeTiming();
     }
+    state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ListEveryMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ListEveryMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // The engine alone: the list query's first 50 rows.
 void engineFirstRows(benchmark::State& state, const DocumentListFilter& filter) {
