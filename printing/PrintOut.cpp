@@ -41,7 +41,8 @@ bool TDrukR::PrintOut() {
         if (!writeFile(path, TextOutput(PrintDestination::Screen)))
             return false;
         QCoreApplication::processEvents();
-        ui::openWithAssociatedProgram(path);
+        if (!ui::openWithAssociatedProgram(path))
+            ShowError(QStringLiteral("Nie można otworzyć pliku"), path);
         return true;
     }
 

@@ -155,7 +155,8 @@ void PrintPaymentDemand(Dataset& report, const TLinie& lines) {
         ShowError(QStringLiteral("Nie można utworzyć wezwania do zapłaty"), ErrorText(failure));
         return;
     }
-    ui::openWithAssociatedProgram(output);
+    if (!ui::openWithAssociatedProgram(output))
+        ShowError(QStringLiteral("Nie można otworzyć pliku"), output);
 }
 
 } // namespace reports

@@ -200,6 +200,12 @@ TEST(OutputDestination, ScreenOpensTheTemporaryFileWithoutControlBytes) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes("Wydruk\r\n"));
     EXPECT_TRUE(person.messages.empty());
+
+    // A desktop without a program for text files: the person is told where the text is.
+    person.opensFiles = false;
+    EXPECT_TRUE(engine.PrintOut());
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_EQ(person.messages[0].text, "Nie można otworzyć pliku\r\n" + path);
 }
 
 TEST(OutputDestination, PrinterWithoutPrintersWarnsAndWritesNothing) {

@@ -149,6 +149,20 @@ TEST_F(Payments, DemandLetterOpensInLibreOfficeWithEverythingInIt) {
     EXPECT_TRUE(content.contains("Wystawił: Ewa Żak"));
     EXPECT_TRUE(content.contains("należności"));
 
+    // The letter the program makes, Temp.doc in the working folder, goes to the desktop's
+    // program for it; without one the person is told where the letter is.
+    ScriptedPerson person;
+    person.opensFiles = false;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    PrintPaymentDemand(*query, lines);
+    QDir::setCurrent(previous);
+    const QString made = QDir(home.path()).filePath("Temp.doc");
+    EXPECT_EQ(person.openedFiles, QStringList({made}));
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_EQ(person.messages[0].text, "Nie można otworzyć pliku\r\n" + made);
+    EXPECT_TRUE(QFile::exists(made));
+
     // No template: nothing is written.
     QFile::remove(home.path("wez_pl.rtf"));
     EXPECT_FALSE(WritePaymentDemand(DemandTemplatePath(), home.path("brak.rtf"), *query, lines, &error));

@@ -34,6 +34,8 @@ public:
     std::vector<Shown> messages;
     QStringList questions;
     QStringList openedFiles;
+    // Whether the desktop has a program for the files the program opens.
+    bool opensFiles = true;
     QStringList modalTitles;
     QStringList fileDialogCaptions;
     int unexpected = 0;
@@ -92,7 +94,7 @@ public:
     }
     bool openWithAssociatedProgram(const QString& path) override {
         openedFiles << path;
-        return true;
+        return opensFiles;
     }
     QString existingFolder(QWidget*, const QString& caption, const QString&) override {
         fileDialogCaptions << caption;
