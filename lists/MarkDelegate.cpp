@@ -8,19 +8,32 @@
 
 namespace {
 
-// Whether a text clearly fits a width, by its letters' own advances (kept by the font, so
-// quicker than laying out the text); a pixel per letter spares the kerning.
-bool FitsClearly(const QFontMetrics& metrics, const QString& text, int width) {
-    int sum = 0;
-    for (QChar c : text) {
-        sum += metrics.horizontalAdvance(c) + 1;
-        if (sum > width)
-            return false;
-    }
-    return true;
+// Where a text of this size stands in a rectangle with this alignment.
+QPointF Placed(const QRect& rect, const QSizeF& size, Qt::Alignment alignment) {
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() + 1 - size.width();
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - size.width()) / 2;
+    return {x, rect.top() + (rect.height() - size.height()) / 2};
 }
 
 } // namespace
+
+const QStaticText& MarkDelegate::LaidOut(const QString& text, const QFont& font) const {
+    // A grid paints the same texts at every scroll and refresh; a text is laid out once. The
+    // grid keeps one font, so the text and its weight tell the layouts apart.
+    const QString key = font.bold() ? text + QLatin1Char('\1') : text;
+    auto found = m_laidOut.constFind(key);
+    if (found != m_laidOut.constEnd())
+        return *found;
+    if (m_laidOut.size() >= 4096)
+        m_laidOut.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    return *m_laidOut.insert(key, laidOut);
+}
 
 void MarkDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     option->index = index;
@@ -61,14 +74,16 @@ void MarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     } else if (!cell.text.isEmpty()) {
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
-        const QFontMetrics metrics(cell.font);
-        QString text = cell.text;
-        if (!FitsClearly(metrics, text, textRect.width()) && metrics.horizontalAdvance(text) > textRect.width())
-            text = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+        const QStaticText& laidOut = LaidOut(cell.text, cell.font);
         painter->save();
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(textRect, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, text);
+        if (laidOut.size().width() <= textRect.width()) {
+            painter->drawStaticText(Placed(textRect, laidOut.size(), cell.displayAlignment), laidOut);
+        } else {
+            const QString cut = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, textRect.width());
+            painter->drawText(textRect, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, cut);
+        }
         painter->restore();
     }
 

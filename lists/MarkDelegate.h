@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 // Paints the cells of the dataset grids: the cell's background (the selection's colour when
@@ -25,4 +27,9 @@ public:
 protected:
     // Only what the grids' model gives: the text, its alignment, the row's colours.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
+
+    mutable QHash<QString, QStaticText> m_laidOut;
 };
