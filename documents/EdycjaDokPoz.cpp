@@ -196,10 +196,9 @@ void TEdycjaDokPozF::BuildActions() {
 void TEdycjaDokPozF::BuildLayout() {
     ToolBar = NewToolBar(this);
     SetEditIcons(actDopisz, actPopraw, actUsun);
-    QStyle* st = style();
-    actPrzenumeruj->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
-    actDrukuj->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    actOK->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    actPrzenumeruj->setIcon(StandardIcon(QStyle::SP_BrowserReload));
+    actDrukuj->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
+    actOK->setIcon(StandardIcon(QStyle::SP_DialogCloseButton));
     ToolBar->addActions({actDopisz, actPopraw, actUsun});
     ToolBar->addSeparator();
     ToolBar->addActions({actPrzenumeruj, actDrukuj});

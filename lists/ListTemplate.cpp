@@ -98,10 +98,9 @@ void TListTemplateF::BuildLayout() {
 
     ToolBar = NewToolBar(this);
     SetEditIcons(actDopisz, actPopraw, actUsun);
-    QStyle* st = style();
-    actSzukaj->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    actSzukajCd->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
-    actSort->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
+    actSzukaj->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
+    actSzukajCd->setIcon(StandardIcon(QStyle::SP_ArrowForward));
+    actSort->setIcon(StandardIcon(QStyle::SP_ArrowDown));
     ToolBar->addActions({actDopisz, actPopraw, actUsun});
     ToolBar->addSeparator();
     ToolBar->addActions({actSzukaj, actSzukajCd});

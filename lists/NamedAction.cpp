@@ -1,6 +1,7 @@
 #include "lists/NamedAction.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -39,11 +40,18 @@ QToolBar* NewToolBar(QWidget* owner) {
     return toolBar;
 }
 
+QIcon StandardIcon(QStyle::StandardPixmap which) {
+    static QHash<int, QIcon> icons;
+    auto found = icons.constFind(which);
+    if (found == icons.constEnd())
+        found = icons.insert(which, QApplication::style()->standardIcon(which));
+    return *found;
+}
+
 void SetEditIcons(QAction* add, QAction* change, QAction* remove) {
-    QStyle* style = QApplication::style();
-    add->setIcon(style->standardIcon(QStyle::SP_FileDialogNewFolder));
-    change->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    remove->setIcon(style->standardIcon(QStyle::SP_TrashIcon));
+    add->setIcon(StandardIcon(QStyle::SP_FileDialogNewFolder));
+    change->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
+    remove->setIcon(StandardIcon(QStyle::SP_TrashIcon));
 }
 
 QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength) {

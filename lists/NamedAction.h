@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
+#include <QStyle>
 
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,9 @@ QPushButton* NewActionButton(QWidget* parent, QAction* action, const QString& ca
 // A window's tool bar ("ToolBar"): captions under the icons, and the button for the actions
 // that do not fit named for screen readers.
 QToolBar* NewToolBar(QWidget* owner);
+// The style's standard icon, read once for the whole program: the style decodes its images
+// again at every request, which made building a window slow.
+QIcon StandardIcon(QStyle::StandardPixmap which);
 // The icons of the edit actions every list shows: "Dopisz", "Popraw", "Usuń".
 void SetEditIcons(QAction* add, QAction* change, QAction* remove);
 

@@ -1,6 +1,7 @@
 #include "lists/QuickFind.h"
 
 #include "data/DatasetModel.h"
+#include "lists/NamedAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@ QuickFindPanel::QuickFindPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QuickFind"));
     auto* findLabel = new QLabel(QStringLiteral("Znajdź"), this);
     auto* magnifier = new QLabel(this);
-    magnifier->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    magnifier->setPixmap(StandardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
     TextToFind = new QLabel(this);
     TextToFind->setObjectName(QStringLiteral("TextToFind"));
     QFont bold = TextToFind->font();

@@ -116,13 +116,10 @@ TSlownikF::TSlownikF(QWidget* owner) : QDialog(owner) {
     connect(actSzukajDalej, &QAction::triggered, this, [this] { SearchInGrid(Grid, false); });
     connect(actWybierz, &QAction::triggered, this, &QDialog::accept);
 
-    QStyle* st = style();
-    actDopisz->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    actPopraw->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actUsun->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    actSzukaj->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    actSzukajDalej->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
-    actWybierz->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
+    SetEditIcons(actDopisz, actPopraw, actUsun);
+    actSzukaj->setIcon(StandardIcon(QStyle::SP_FileDialogContentsView));
+    actSzukajDalej->setIcon(StandardIcon(QStyle::SP_ArrowForward));
+    actWybierz->setIcon(StandardIcon(QStyle::SP_DialogApplyButton));
 
     MainMenu = new QMenuBar(this);
     QMenu* menuSlownik = MainMenu->addMenu(QStringLiteral("Słownik"));
