@@ -100,7 +100,7 @@ void BM_ListOpenOnMonth(benchmark::State& state) {
     state.counters["rows_fetched"] = rows;
     state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 // The open window shown again on the working month: its query and the grid's first screen
 // painted (what the window adds to the engine's first rows, without building its widgets); the
