@@ -8,6 +8,7 @@
 #include "documents/EdycjaDokNag.h"
 #include "documents/EdycjaNumeru.h"
 #include "einvoice/EInvoiceCommand.h"
+#include "lists/AfterPaint.h"
 #include "lists/GridSearch.h"
 #include "lists/MarkDelegate.h"
 #include "lists/NamedAction.h"
@@ -31,24 +32,6 @@
 using Formats::Format;
 
 namespace {
-
-// Runs a job after every paint of a widget (the job is queued, so the painted widget is on the
-// screen first): the totals of the list follow its first screen of rows.
-class AfterPaint : public QObject {
-public:
-    AfterPaint(QWidget* watched, std::function<void()> job) : QObject(watched), m_job(std::move(job)) {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(this, m_job, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    std::function<void()> m_job;
-};
 
 constexpr int CodeRole = Qt::UserRole + 1;
 
@@ -113,6 +96,7 @@ TListaDokumentowF::TListaDokumentowF(QWidget* owner) : TListTemplateF(owner) {
     BuildControls();
     BuildActions();
     Grid->setItemDelegate(new DocumentCellDelegate(this, Grid));
+    // The totals follow the grid's paint (see TotalsFollow).
     new AfterPaint(Grid->viewport(), [this] { ShowTotals(); });
 }
 
@@ -351,7 +335,7 @@ void TListaDokumentowF::TotalsFollow() {
         ShowTotals();
         return;
     }
-    // Shown after the grid's next paint (see AfterPaint).
+    // Shown after the grid's next paint.
     for (QLabel* label : {lblNetto, lblVat, lblBrutto, lblDoZaplaty})
         label->clear();
 }

@@ -9,6 +9,7 @@
 #include "documents/DocumentChanges.h"
 #include "documents/DocumentListQuery.h"
 #include "documents/ListaDokumentow.h"
+#include "lists/AfterPaint.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
 
@@ -20,6 +21,7 @@
 #include <QTableView>
 
 #include <cmath>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -70,35 +72,35 @@ DocumentListFilter filterOf(const QString& month) {
     return filter;
 }
 
-// The window as a person sees it: a usual size, shown, its first screen of rows painted (the
-// totals are left to follow it).
-void ShowAtScreenSize(TListaDokumentowF& list) {
+// The window as a person sees it: a usual size, shown, until its first screen of rows has been
+// painted (the totals are left to follow it). Returns when that was, on `clock`.
+qint64 ShowAtScreenSize(TListaDokumentowF& list, const QElapsedTimer& clock) {
+    std::optional<qint64> painted;
+    const AfterPaint watcher(list.Grid->viewport(),
+                             [&] { painted = clock.isValid() ? clock.nsecsElapsed() : 0; },
+                             AfterPaint::Times::Once);
     list.resize(1000, 700);
     list.show();
-    list.Grid->viewport()->repaint();
+    while (!painted)
+        QApplication::processEvents();
+    return *painted;
 }
 
 // The window opened on the working month: built, shown, its query run and the grid's first
-// screen painted; the totals, which follow the first screen, as their own figure.
+// screen painted (its totals follow; the refresh below times them).
 void BM_ListOpenOnMonth(benchmark::State& state) {
     BenchDatabase& db = database();
     int rows = 0;
-    double totals = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         TListaDokumentowF list;
-        ShowAtScreenSize(list);
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(static_cast<double>(ShowAtScreenSize(list, clock)) / 1e9);
         rows = list.ibqLista->RecordCount();
-        clock.restart();
-        list.ShowTotals();
-        totals += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
     }
     state.counters["documents"] = db.documents;
     state.counters["rows_fetched"] = rows;
-    state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
@@ -108,7 +110,7 @@ BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->Us
 void BM_ListRefreshMonth(benchmark::State& state) {
     database();
     TListaDokumentowF list;
-    ShowAtScreenSize(list);
+    ShowAtScreenSize(list, QElapsedTimer());
     double totals = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -138,7 +140,7 @@ BENCHMARK(BM_ListConstruct)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ListEveryMonth(benchmark::State& state) {
     database();
     TListaDokumentowF list;
-    ShowAtScreenSize(list);
+    ShowAtScreenSize(list, QElapsedTimer());
     double totals = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
