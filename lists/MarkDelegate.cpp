@@ -21,8 +21,14 @@ QPointF Placed(const QRect& rect, const QSizeF& size, Qt::Alignment alignment) {
 } // namespace
 
 const QStaticText& MarkDelegate::LaidOut(const QString& text, const QFont& font) const {
-    // A grid paints the same texts at every scroll and refresh; a text is laid out once. The
-    // grid keeps one font, so the text and its weight tell the layouts apart.
+    // A grid paints the same texts at every scroll and refresh; a text is laid out once. A grid
+    // paints in its font and that font made bold, so the text and its weight tell the layouts
+    // apart; another font (the grid's font changed) starts anew.
+    QFont& laidOutFont = m_laidOutFonts[font.bold() ? 1 : 0];
+    if (font != laidOutFont) {
+        m_laidOut.clear();
+        laidOutFont = font;
+    }
     const QString key = font.bold() ? text + QLatin1Char('\1') : text;
     auto found = m_laidOut.constFind(key);
     if (found != m_laidOut.constEnd())

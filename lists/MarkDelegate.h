@@ -32,4 +32,5 @@ private:
     const QStaticText& LaidOut(const QString& text, const QFont& font) const;
 
     mutable QHash<QString, QStaticText> m_laidOut;
+    mutable QFont m_laidOutFonts[2];  // regular, bold
 };
