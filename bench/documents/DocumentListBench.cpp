@@ -21,8 +21,9 @@
 #include <QTableView>
 
 #include <cmath>
-#include <optional>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -104,10 +105,11 @@ void BM_ListOpenOnMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOpenOnMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
-// The open window shown again on the working month: its query and the grid's first screen
-// painted (what the window adds to the engine's first rows, without building its widgets); the
-// totals, which follow the first screen, as their own figure.
-void BM_ListRefreshMonth(benchmark::State& state) {
+// In the open window: `change` (which refreshes the list) timed until the grid's first screen
+// has been painted, then the totals that follow it as their own figure; `restore` runs untimed
+// after each iteration.
+void TimeRefresh(benchmark::State& state, const std::function<void(TListaDokumentowF&)>& change,
+                 const std::function<void(TListaDokumentowF&)>& restore = {}) {
     database();
     TListaDokumentowF list;
     ShowAtScreenSize(list, QElapsedTimer());
@@ -115,15 +117,26 @@ void BM_ListRefreshMonth(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        list.Refresh();
+        change(list);
         list.Grid->viewport()->repaint();
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         clock.restart();
         list.ShowTotals();
         totals += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         QApplication::processEvents();
+        if (restore) {
+            restore(list);
+            list.ShowTotals();
+            QApplication::processEvents();
+        }
     }
     state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
+}
+
+// The open window shown again on the working month: its query and the grid's first screen
+// painted (what the window adds to the engine's first rows, without building its widgets).
+void BM_ListRefreshMonth(benchmark::State& state) {
+    TimeRefresh(state, [](TListaDokumentowF& list) { list.Refresh(); });
 }
 BENCHMARK(BM_ListRefreshMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
@@ -136,27 +149,11 @@ void BM_ListConstruct(benchmark::State& state) {
 BENCHMARK(BM_ListConstruct)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // "<Wszystkie>" chosen in the month selector of the open window: the first screen painted, and
-// the totals of the whole year as their own figure.
+// the totals of the whole year.
 void BM_ListEveryMonth(benchmark::State& state) {
-    database();
-    TListaDokumentowF list;
-    ShowAtScreenSize(list, QElapsedTimer());
-    double totals = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        list.cbMiesiac->setCurrentIndex(0);
-        list.Grid->viewport()->repaint();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        clock.restart();
-        list.ShowTotals();
-        totals += static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        QApplication::processEvents();
-        list.cbMiesiac->setCurrentIndex(kWorkingDate.month());
-        list.ShowTotals();
-        QApplication::processEvents();
-    }
-    state.counters["totals_ms"] = totals / static_cast<double>(state.iterations());
+    TimeRefresh(
+        state, [](TListaDokumentowF& list) { list.cbMiesiac->setCurrentIndex(0); },
+        [](TListaDokumentowF& list) { list.cbMiesiac->setCurrentIndex(kWorkingDate.month()); });
 }
 BENCHMARK(BM_ListEveryMonth)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
