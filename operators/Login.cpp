@@ -222,13 +222,12 @@ void TLoginF::Zatwierdz() {
         }
     }
 
-    dm.DatabaseName = dm.DB.params().database;
     try {
         dm.LoadSellerData();
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
     }
-    Q_EMIT dm.StatusPanelChanged(1, dm.DatabaseLabel + QLatin1Char(' ') + dm.DatabaseName);
+    dm.ShowDatabaseName(dm.DB.params().database);
     Q_EMIT dm.StatusPanelChanged(2, QStringLiteral("Użytkownik: ") + dm.OperatorName);
     m_loggedIn = true;
     accept();

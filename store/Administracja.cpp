@@ -242,7 +242,8 @@ void TAdministracjaF::PrzywrocZArchiwum() {
         const archive::RestoreOutcome outcome = archive::RestoreDatabase(
             target, file, QDateTime::currentDateTime(), [this](const QString& line) { AppendLine(line); });
         if (outcome.ok()) {
-            if (outcome.movedToNewName(target) && ownDatabase) {
+            const bool moved = outcome.movedToNewName(target);
+            if (moved && ownDatabase) {
                 // The connection follows the restored data.
                 archive::RepointConnectionFile(m_dm.ConnectionFilePath(), target.database, outcome.database);
                 fb::ConnectionParams params = m_dm.DB.params();
@@ -250,7 +251,7 @@ void TAdministracjaF::PrzywrocZArchiwum() {
                 m_dm.DB.setParams(params);
             }
             ShowInfo(QStringLiteral("Koniec przywracania bazy danych z archiwum"));
-            if (outcome.movedToNewName(target))
+            if (moved)
                 ShowInfo(MovedToNewNameText(outcome.database, target.database, ownDatabase));
         } else {
             ShowError(QStringLiteral("Przywracanie bazy danych z archiwum nie powiodło się. "
@@ -269,10 +270,8 @@ void TAdministracjaF::Reconnect() {
     try {
         m_dm.OpenConnection();
         const QString database = m_dm.DB.params().database;
-        if (!m_dm.DatabaseName.isEmpty() && m_dm.DatabaseName != database) {
-            m_dm.DatabaseName = database;
-            Q_EMIT m_dm.StatusPanelChanged(1, m_dm.DatabaseLabel + QLatin1Char(' ') + database);
-        }
+        if (!m_dm.DatabaseName.isEmpty() && m_dm.DatabaseName != database)
+            m_dm.ShowDatabaseName(database);
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("Nie można połączyć się z bazą danych."), ErrorText(error));
     }

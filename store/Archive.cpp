@@ -116,9 +116,10 @@ RestoreOutcome RestoreDatabase(const fb::ConnectionParams& target, const QString
         return outcome;
 
     if (QFileInfo::exists(path)) {
-        QString copy = DatedSibling(path, now);
+        const QString dated = DatedSibling(path, now);
+        QString copy = dated;
         for (int n = 2; QFileInfo::exists(copy); ++n)
-            copy = DatedSibling(path, now) + QLatin1Char('.') + QString::number(n);
+            copy = dated + QLatin1Char('.') + QString::number(n);
         QFile::setPermissions(restored.database, QFile::permissions(path));
         if (!QFile::rename(path, copy)) {
             QFile::remove(restored.database);

@@ -289,6 +289,11 @@ void TDM::ResetDocContext() {
     CurrentDoc.Currency = QStringLiteral("PLN");
 }
 
+void TDM::ShowDatabaseName(const QString& name) {
+    DatabaseName = name;
+    Q_EMIT StatusPanelChanged(1, DatabaseLabel + QLatin1Char(' ') + name);
+}
+
 int TDM::NextGenValue(const QString& generator) {
     // A statement, not the scratch dataset: closing the transaction's last open dataset ends
     // it by rollback, which would take back whatever the caller inserted before asking for

@@ -98,6 +98,8 @@ public:
     int NextGenValue(const QString& generator);
     void LoadSellerData();
     void ResetDocContext();
+    // The database in use: its name kept and shown in the status bar's second panel.
+    void ShowDatabaseName(const QString& name);
     bool LoadDocDef(int id);
     QString ReadTemplate(const QString& klasa, int id);
     void FillPeriodCombos(QComboBox* years, QComboBox* months) const;
