@@ -17,6 +17,8 @@ struct ReceiptItem {
     double unitPrice = 0;  // gross
     double lineValue = 0;  // gross
     QString vatLetter;     // the rate's fiscal letter, a space when it has none
+    QString vatRate;       // the rate as the person knows it: "23%", "zw", "np"
+    bool vatRateListed = true; // the rate table has the rate (with a letter or without)
 };
 
 // The printer-neutral operations of a fiscal printer driver. A driver lives for one receipt

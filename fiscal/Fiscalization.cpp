@@ -1,5 +1,6 @@
 #include "fiscal/Fiscalization.h"
 
+#include "data/Formats.h"
 #include "fiscal/df300a.h"
 #include "fiscal/fp600s.h"
 #include "store/dm1.h"
@@ -10,6 +11,9 @@
 namespace fiscal {
 
 namespace {
+
+const QString kWhereLettersAreSet =
+    QStringLiteral("w oknie „Konfiguracja”, strona „Fiskalizacja” (Stawki VAT fiskalne)");
 
 const QString kNotRegistered =
     QStringLiteral("Paragon nie został zarejestrowany na drukarce fiskalnej; dokument nie jest "
@@ -81,8 +85,14 @@ Receipt LoadReceipt(TDM& dm, int docId) {
         item.quantity = number(items, "ILOSC");
         item.unitPrice = number(items, "CENAB");
         item.lineValue = number(items, "SUMAB");
-        item.vatLetter =
-            dm.FiscalVatLetter(text(items, "VATZW"), text(items, "VATNP"), number(items, "VAT"));
+        const QString zw = text(items, "VATZW");
+        const QString np = text(items, "VATNP");
+        const double rate = number(items, "VAT");
+        item.vatLetter = dm.FiscalVatLetter(zw, np, rate);
+        item.vatRateListed = dm.HasVatRate(zw, np, rate);
+        item.vatRate = zw.trimmed() == QLatin1String("T")   ? QStringLiteral("zw")
+                       : np.trimmed() == QLatin1String("T") ? QStringLiteral("np")
+                                                            : Formats::FloatToStr(rate) + '%';
         receipt.items.push_back(item);
     }
     return receipt;
@@ -110,11 +120,24 @@ QString ReceiptProblem(const Receipt& receipt, const FiscalPrinter& printer) {
         return QStringLiteral("Dokument nie ma pozycji.");
     for (size_t i = 0; i < receipt.items.size(); ++i) {
         const ReceiptItem& item = receipt.items[i];
+        const QString which =
+            QStringLiteral("Pozycja %1 (%2): ").arg(i + 1).arg(item.name.trimmed());
+        // Checked here for every printer: POSNET would take a missing letter for the exempt
+        // one and register the sale as exempt.
+        if (!item.vatRateListed)
+            return which + QStringLiteral("stawki VAT %1 nie ma w tabeli stawek, więc nie ma ona "
+                                          "litery fiskalnej. Obowiązujące stawki wprowadza "
+                                          "przycisk „Dostosuj stawki do zmiany VAT 2011”, a ich "
+                                          "litery ustawia się %2.")
+                               .arg(item.vatRate, kWhereLettersAreSet);
+        if (item.vatLetter.trimmed().isEmpty())
+            return which + QStringLiteral("stawka VAT %1 nie ma litery fiskalnej. Litery stawek "
+                                          "ustawia się %2.")
+                               .arg(item.vatRate, kWhereLettersAreSet);
         if (!printer.KnowsVatLetter(item.vatLetter))
-            return QStringLiteral("Pozycja %1 (%2): jej stawka VAT nie ma litery fiskalnej A-G. "
-                                  "Litery stawek ustawia się w oknie ustawień programu.")
-                .arg(i + 1)
-                .arg(item.name.trimmed());
+            return which + QStringLiteral("drukarka nie zna litery fiskalnej „%1” stawki VAT %2 "
+                                          "(zna litery A-G). Litery stawek ustawia się %3.")
+                               .arg(item.vatLetter, item.vatRate, kWhereLettersAreSet);
     }
     return {};
 }

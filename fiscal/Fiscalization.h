@@ -42,8 +42,8 @@ Receipt LoadReceipt(TDM& dm, int docId);
 std::unique_ptr<FiscalPrinter> CreatePrinter(int type, std::unique_ptr<SerialPort> port = {});
 
 // Why the receipt cannot be started on this printer (a database not upgraded, a missing
-// document, a document of another kind, no items, a rate the printer has no letter for);
-// empty when it can.
+// document, a document of another kind, no items, an item whose rate has no fiscal letter or
+// one the printer does not know, named with where the letters are set); empty when it can.
 QString ReceiptProblem(const Receipt& receipt, const FiscalPrinter& printer);
 
 // Opens the port, sends the receipt (total, item lines, closing lines) and closes the port.

@@ -27,6 +27,9 @@ QPushButton* NewActionButton(QWidget* parent, QAction* action, const QString& ca
     auto* button = new QPushButton(caption.isEmpty() ? action->text() : caption, parent);
     button->setObjectName(name.isEmpty() ? QStringLiteral("btn") + action->objectName().mid(3) : name);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    // A button whose action is off is off too, so it does not look like it would do something.
+    button->setEnabled(action->isEnabled());
+    QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     return button;
 }
 

@@ -15,7 +15,7 @@ QAction* NewAction(QWidget* owner, const char* name, const QString& caption,
                    const QList<QKeySequence>& keys = {}, const QString& hint = {});
 
 // A push button that runs the action: its caption, named "btn" + the action's name without
-// "act" (or `name` when given).
+// "act" (or `name` when given); it is enabled while the action is.
 QPushButton* NewActionButton(QWidget* parent, QAction* action, const QString& caption = {},
                              const QString& name = {});
 

@@ -73,8 +73,16 @@ constexpr int IdPaymentForm = 501;
 constexpr int IdPaymentSymbol = 503;
 constexpr int IdNumbering = 505;
 constexpr int IdNumberLayout = 513;
+constexpr int IdVatPayer = 415;
 constexpr int IdUpdateCheck = 650;
 constexpr int PaymentFormsDictionary = 3;
+
+// The program takes these flags as on unless they are stored as "N" (a firm is a VAT payer, the
+// update check runs); the window shows them as the program reads them, or its first save would
+// turn them off.
+bool OnUnlessStoredOff(int id) {
+    return id == IdVatPayer || id == IdUpdateCheck;
+}
 
 QString controlText(const QWidget* control) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
@@ -203,7 +211,7 @@ void TFKonfiguracja::BuildBasicPage() {
     form->addRow(nipLabel, nipRow);
     for (const TextSetting& s : BasicTextsAfterNip)
         form->addRow(QString::fromUtf8(s.caption), NewTextSetting(page, s.name, s.id, s.maxLength));
-    form->addRow(NewFlagSetting(page, "edPlatnikVAT", QStringLiteral("Płatnik VAT"), 415));
+    form->addRow(NewFlagSetting(page, "edPlatnikVAT", QStringLiteral("Płatnik VAT"), IdVatPayer));
 }
 
 void TFKonfiguracja::BuildAddressPage() {
@@ -433,6 +441,8 @@ void TFKonfiguracja::showEvent(QShowEvent* event) {
 void TFKonfiguracja::LoadSettings() {
     TDM* dm = TDM::instance();
     Slownik->FillDictionaryLists(this);
+    // What could not be read would be saved as shown, over the stored settings.
+    bool loaded = true;
     try {
         for (auto it = TextControls.begin(); it != TextControls.end(); ++it)
             setControlText(it.value(), dm->ReadParam(it.key()).vc);
@@ -440,8 +450,8 @@ void TFKonfiguracja::LoadSettings() {
             edKP->setText(QStringLiteral("KP"));
         for (auto it = FlagControls.begin(); it != FlagControls.end(); ++it) {
             const QString value = dm->ReadParam(it.key()).vc1;
-            it.value()->setChecked(it.key() == IdUpdateCheck ? value != QLatin1String("N")
-                                                             : value == QLatin1String("T"));
+            it.value()->setChecked(OnUnlessStoredOff(it.key()) ? value != QLatin1String("N")
+                                                               : value == QLatin1String("T"));
         }
         rbNRoczna->setChecked(true);
         if (dm->ReadParam(IdNumbering).vi == 2)
@@ -450,15 +460,22 @@ void TFKonfiguracja::LoadSettings() {
         if (dm->ReadParam(IdNumberLayout).vi == 1)
             rbNrRok->setChecked(true);
     } catch (const std::exception& error) {
+        loaded = false;
         ShowError(QStringLiteral("Błąd zapytania SQL: "), ErrorText(error));
     }
-    const int type = dm->ReadLocalParam(QStringLiteral("FISKTYP")).vi;
+    QString localError;
+    const int type = dm->ReadLocalParam(QStringLiteral("FISKTYP"), &localError).vi;
     cbFiskTyp->setCurrentIndex(type >= 0 && type < cbFiskTyp->count() ? type : 0);
-    const int port =
-        cbFiskPort->findText(dm->ReadLocalParam(QStringLiteral("FISKPORT")).vc.trimmed());
-    cbFiskPort->setCurrentIndex(port >= 0 ? port : 0);
-    cbFiskWyjsc->setChecked(dm->ReadLocalParam(QStringLiteral("FISKWYJSC")).vc1 ==
+    SelectPort(dm->ReadLocalParam(QStringLiteral("FISKPORT"), &localError).vc.trimmed());
+    cbFiskWyjsc->setChecked(dm->ReadLocalParam(QStringLiteral("FISKWYJSC"), &localError).vc1 ==
                             QLatin1String("T"));
+    if (!localError.isEmpty()) {
+        loaded = false;
+        ShowError(QStringLiteral("Błąd odczytu: ") + dm->LocalSettingsPath(), localError);
+    }
+    m_saveable = loaded;
+    actZatwierdz->setEnabled(loaded);
+    actSaveall->setEnabled(loaded);
     try {
         Stawki->Open();
     } catch (const std::exception& error) {
@@ -466,7 +483,20 @@ void TFKonfiguracja::LoadSettings() {
     }
 }
 
+void TFKonfiguracja::SelectPort(const QString& port) {
+    int index = cbFiskPort->findText(port);
+    // A device path stays as stored, also while its adapter is unplugged; another name that
+    // is not listed (COM12) shows the first port.
+    if (index < 0 && port.startsWith(QLatin1Char('/'))) {
+        cbFiskPort->addItem(port);
+        index = cbFiskPort->count() - 1;
+    }
+    cbFiskPort->setCurrentIndex(index >= 0 ? index : 0);
+}
+
 bool TFKonfiguracja::SaveSettings() {
+    if (!m_saveable)
+        return false;
     TDM* dm = TDM::instance();
     bool saved = true;
     auto write = [&](int id, TAppParam value, int kind) {
@@ -491,11 +521,12 @@ bool TFKonfiguracja::SaveSettings() {
 
     TAppParam local;
     local.vi = cbFiskTyp->currentIndex();
-    dm->WriteLocalParam(QStringLiteral("FISKTYP"), local, KindVi);
     local.vc = cbFiskPort->currentText().trimmed();
-    dm->WriteLocalParam(QStringLiteral("FISKPORT"), local, KindVc);
     local.vc1 = flag(cbFiskWyjsc->isChecked());
-    dm->WriteLocalParam(QStringLiteral("FISKWYJSC"), local, KindVc1);
+    saved = dm->WriteLocalParams({{QStringLiteral("FISKTYP"), local, KindVi},
+                                  {QStringLiteral("FISKPORT"), local, KindVc},
+                                  {QStringLiteral("FISKWYJSC"), local, KindVc1}}) &&
+            saved;
     try {
         dm->Ibt.commitRetaining();
         dm->LoadSellerData();

@@ -62,7 +62,8 @@ public:
     QAction* actwlaswydr = nullptr;
     QAction* actFiskStawak = nullptr;
 
-    // The actions' and buttons' behaviour, callable by tests.
+    // The actions' and buttons' behaviour, callable by tests. After a failed load nothing is
+    // saved (OK and "Zapisz ustawienia" are off): the window would store what it could not read.
     void LoadSettings();
     bool SaveSettings();
     void PrintSettings();
@@ -86,6 +87,8 @@ private:
     void BuildTree();
     QLineEdit* NewTextSetting(QWidget* page, const char* name, int id, int maxLength);
     QCheckBox* NewFlagSetting(QWidget* page, const char* name, const QString& caption, int id);
+    void SelectPort(const QString& port);
 
     bool m_loaded = false;
+    bool m_saveable = false;
 };

@@ -274,21 +274,6 @@ void DemoBuilder::settings() {
             .set(QStringLiteral("vc1"), id == 415 || id == 650 ? "T" : "N")
             .run();
 
-    // Today's rates next to the seeded ones, which stay for older documents.
-    fb::executeSql(
-        m_tr,
-        QStringLiteral("update km_svat set activ='N' where symbol in ('22%', '7%', '3%', '12%')"));
-    Sql rate(m_tr,
-             QStringLiteral(
-                 "update or insert into km_svat (symbol, nazwa, stawka, activ, zw, np, oo, fisk) "
-                 "values (:symbol, :nazwa, :stawka, 'T', 'N', 'N', 'N', :fisk) matching (symbol)"));
-    for (const auto& [stawka, fisk] : {std::pair{23, "A"}, std::pair{8, "B"}, std::pair{5, "C"}})
-        rate.set(QStringLiteral("symbol"), QStringLiteral("%1%").arg(stawka))
-            .set(QStringLiteral("nazwa"), QStringLiteral("Stawka %1%").arg(stawka))
-            .set(QStringLiteral("stawka"), double(stawka))
-            .set(QStringLiteral("fisk"), QString::fromLatin1(fisk))
-            .run();
-
     Sql word(m_tr, QStringLiteral(
                        "insert into km_slow (id, tag, typ, tekst) values (0, :tag, :typ, :tekst)"));
     for (const QString& form : kPaymentForms)

@@ -3,6 +3,7 @@
 #include <SimpleIni.h>
 
 #include <QFile>
+#include <QSaveFile>
 
 struct IniFile::Impl {
     CSimpleIniA ini{true, false, true};  // UTF-8, single keys, multi-line values
@@ -12,23 +13,41 @@ IniFile::IniFile(QString path) : m_path(std::move(path)), m_impl(std::make_uniqu
 
 IniFile::~IniFile() = default;
 
-void IniFile::load() {
+bool IniFile::load() {
     m_impl->ini.Reset();
+    m_unreadable = false;
+    m_error.clear();
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
+    if (!file.exists())
+        return true;
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        m_unreadable = true;
+        m_error = file.errorString();
+        return false;
+    }
     m_impl->ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
+    return true;
 }
 
 bool IniFile::save() {
+    if (m_unreadable)
+        return false;
     std::string data;
-    if (m_impl->ini.Save(data) < 0)
+    if (m_impl->ini.Save(data) < 0) {
+        m_error = QStringLiteral("Nie udało się przygotować treści pliku.");
         return false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(data.data(), static_cast<qint64>(data.size())) == static_cast<qint64>(data.size());
+    }
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(data.data(), static_cast<qint64>(data.size())) ==
+            static_cast<qint64>(data.size()) &&
+        file.commit())
+        return true;
+    m_error = file.errorString();
+    return false;
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {

@@ -14,10 +14,14 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    // Reads the file; a missing file reads as empty.
-    void load();
-    // Writes the file back, creating it (and keeping the lines it did not change).
+    // Reads the file; a missing file reads as empty. False when the file is there but cannot
+    // be read: saving is then refused, as it would lose whatever could not be read.
+    bool load();
+    // Writes the whole file at once, creating it and keeping the lines it did not change: a new
+    // file takes the old one's place only when it was written completely. False when it could
+    // not be written (errorString says why); the old file then stays as it was.
     bool save();
+    QString errorString() const { return m_error; }
 
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
     bool hasKey(const QString& section, const QString& key) const;
@@ -31,4 +35,6 @@ private:
     struct Impl;
     QString m_path;
     std::unique_ptr<Impl> m_impl;
+    bool m_unreadable = false;
+    QString m_error;
 };

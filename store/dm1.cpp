@@ -414,21 +414,23 @@ std::pair<QDate, QDate> TDM::WorkingMonthRange() const {
     return {first, last};
 }
 
-QString TDM::FiscalVatLetter(const QString& zw, const QString& np, double rate) const {
+bool TDM::HasVatRate(const QString& zw, const QString& np, double rate) const {
     if (!ibqsvat->Active())
-        return QStringLiteral(" ");
-    ibqsvat->First();
-    while (!ibqsvat->Eof()) {
+        return false;
+    for (ibqsvat->First(); !ibqsvat->Eof(); ibqsvat->Next())
         if (ibqsvat->FieldByName(QStringLiteral("STAWKA"))->AsFloat() == rate &&
             ibqsvat->FieldByName(QStringLiteral("ZW"))->AsString().trimmed() == zw.trimmed() &&
-            ibqsvat->FieldByName(QStringLiteral("NP"))->AsString().trimmed() == np.trimmed()) {
-            const QString fisk = ibqsvat->FieldByName(QStringLiteral("FISK"))->AsString();
-            // A rate without a letter has nothing to give the printer.
-            return fisk.isEmpty() ? QStringLiteral(" ") : fisk.left(1);
-        }
-        ibqsvat->Next();
-    }
-    return QStringLiteral(" ");
+            ibqsvat->FieldByName(QStringLiteral("NP"))->AsString().trimmed() == np.trimmed())
+            return true;
+    return false;
+}
+
+QString TDM::FiscalVatLetter(const QString& zw, const QString& np, double rate) const {
+    if (!HasVatRate(zw, np, rate))
+        return QStringLiteral(" ");
+    const QString fisk = ibqsvat->FieldByName(QStringLiteral("FISK"))->AsString();
+    // A rate without a letter has nothing to give the printer.
+    return fisk.isEmpty() ? QStringLiteral(" ") : fisk.left(1);
 }
 
 void TDM::RememberGridColumn(const QAbstractItemView* grid) {
@@ -569,9 +571,10 @@ bool TDM::WriteParam(int id, const TAppParam& value, int kind) {
     }
 }
 
-TAppParam TDM::ReadLocalParam(const QString& name) const {
+TAppParam TDM::ReadLocalParam(const QString& name, QString* error) const {
     IniFile ini(LocalSettingsPath());
-    ini.load();
+    if (!ini.load() && error)
+        *error = ini.errorString();
     const QString section = name.toUpper();
     TAppParam result;
     bool ok = false;
@@ -587,33 +590,41 @@ TAppParam TDM::ReadLocalParam(const QString& name) const {
     return result;
 }
 
-void TDM::WriteLocalParam(const QString& name, const TAppParam& value, int kind) const {
+bool TDM::WriteLocalParams(const QVector<LocalParam>& params) const {
     IniFile ini(LocalSettingsPath());
-    ini.load();
-    const QString section = name.toUpper();
-    switch (kind) {
-    case KindVi:
-        ini.setValue(section, QStringLiteral("vi"), QString::number(value.vi));
-        break;
-    case KindVc:
-        ini.setValue(section, QStringLiteral("vc"), value.vc);
-        break;
-    case KindVc1:
-        ini.setValue(section, QStringLiteral("vc1"), value.vc1);
-        break;
-    case KindVfloat:
-        ini.setValue(section, QStringLiteral("vfloat"), Formats::FloatToStr(value.vfloat));
-        break;
-    case KindVdat:
-        ini.setValue(section, QStringLiteral("vdat"), Formats::DateToStr(value.vdat.date()));
-        break;
-    case KindCfg:
-        ini.setValue(section, QStringLiteral("vcfg"), value.cfg);
-        break;
-    default:
-        return;
+    if (ini.load()) {
+        for (const LocalParam& param : params) {
+            const QString section = param.name.toUpper();
+            const TAppParam& value = param.value;
+            switch (param.kind) {
+            case KindVi:
+                ini.setValue(section, QStringLiteral("vi"), QString::number(value.vi));
+                break;
+            case KindVc:
+                ini.setValue(section, QStringLiteral("vc"), value.vc);
+                break;
+            case KindVc1:
+                ini.setValue(section, QStringLiteral("vc1"), value.vc1);
+                break;
+            case KindVfloat:
+                ini.setValue(section, QStringLiteral("vfloat"), Formats::FloatToStr(value.vfloat));
+                break;
+            case KindVdat:
+                ini.setValue(section, QStringLiteral("vdat"),
+                             Formats::DateToStr(value.vdat.date()));
+                break;
+            case KindCfg:
+                ini.setValue(section, QStringLiteral("vcfg"), value.cfg);
+                break;
+            default:
+                break;
+            }
+        }
+        if (ini.save())
+            return true;
     }
-    ini.save();
+    ShowError(QStringLiteral("Błąd zapisu: ") + ini.path(), ini.errorString());
+    return false;
 }
 
 QVector<TDM::Location> TDM::ReadLocations() const {

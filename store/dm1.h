@@ -106,7 +106,11 @@ public:
     QStringList PeriodYears() const;
     static QStringList PeriodMonths();
     std::pair<QDate, QDate> WorkingMonthRange() const;
+    // The fiscal letter of the first row of ibqsvat with the rate and flags; a space when no
+    // row has them or the row has no letter.
     QString FiscalVatLetter(const QString& zw, const QString& np, double rate) const;
+    // Whether ibqsvat has a row with the rate and flags; the query then stands on the first.
+    bool HasVatRate(const QString& zw, const QString& np, double rate) const;
     void RememberGridColumn(const QAbstractItemView* grid);
     void RestoreGridColumn(QAbstractItemView* grid) const;
     void SetEnterLock();
@@ -123,8 +127,20 @@ public:
     bool WriteParam(int id, const TAppParam& value, int kind);
     QString LocalSettingsPath() const;
     void SetLocalSettingsPath(const QString& path) { m_localSettingsPath = path; }
-    TAppParam ReadLocalParam(const QString& name) const;
-    void WriteLocalParam(const QString& name, const TAppParam& value, int kind) const;
+    // A file that is there but cannot be read gives the empty record, and its reason in
+    // `error` when one is given (a missing file is no error).
+    TAppParam ReadLocalParam(const QString& name, QString* error = nullptr) const;
+    // The file is written whole or not at all; a failure is shown ("Błąd zapisu: " and the
+    // file) and gives false. Several settings go into one write of the file.
+    struct LocalParam {
+        QString name;
+        TAppParam value;
+        int kind = KindVc;
+    };
+    bool WriteLocalParams(const QVector<LocalParam>& params) const;
+    bool WriteLocalParam(const QString& name, const TAppParam& value, int kind) const {
+        return WriteLocalParams({{name, value, kind}});
+    }
 
     // Database locations ("dblok.ini"): label → connection file name.
     struct Location {

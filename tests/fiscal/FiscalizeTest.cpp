@@ -81,33 +81,60 @@ TEST_F(ReceiptTest, ReceiptThatDidNotGoThroughLeavesTheMarkUnset) {
     }
 }
 
-TEST_F(ReceiptTest, ElzabStopsBeforeSendingAnItemWithoutLetter) {
-    const int bread = stockItem("CHLEB", 7, 3.27, 3.50, "szt");
-    const int juice = stockItem("SOK JABŁKOWY", 23, 4.07, 5.00, "szt");  // 23 % has no letter
-    const int doc = receipt({{bread, 1}, {juice, 1}});
-    dm->CurrentDoc.DocId = doc;
-    FiscalSimulator simulator(Protocol::Fp600, Answer::Accept);
-    setLocal("FISKPORT", simulator.portPath());
-    {
+TEST_F(ReceiptTest, AnItemWithoutLetterStopsEitherPrinterBeforeAnythingIsSent) {
+    const int bread = stockItem("CHLEB", 8, 3.24, 3.50, "szt");
+    const int juice = stockItem("SOK JABŁKOWY", 23, 4.07, 5.00, "szt");
+    const int old = stockItem("KAWA", 22, 4.10, 5.00, "szt"); // no 22 % in today's rates
+    struct Case {
+        const char* name;
+        int printer;
+        int item;
+        const char* letterOf23; // the letter of "Stawka 23%"
+        QStringList said;       // what the message says besides the item
+    };
+    const QString where = "„Konfiguracja”, strona „Fiskalizacja”";
+    const QString conversion = "„Dostosuj stawki do zmiany VAT 2011”";
+    const QList<Case> cases = {
+        {"posnet, rate without letter", PosnetPrinter, juice, nullptr, {"stawka VAT 23%", where}},
+        {"elzab, rate without letter", ElzabPrinter, juice, "", {"stawka VAT 23%", where}},
+        {"posnet, rate missing", PosnetPrinter, old, "A", {"stawki VAT 22%", conversion, where}},
+        {"elzab, rate missing", ElzabPrinter, old, "A", {"stawki VAT 22%", conversion, where}},
+        {"elzab, letter it does not know", ElzabPrinter, juice, "H", {"„H”", "23%", where}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("update km_svat set fisk = :f where symbol = '23%'",
+             {{"f", c.letterOf23 ? QVariant(QString::fromLatin1(c.letterOf23)) : QVariant()}});
+        const int doc = receipt({{bread, 1}, {c.item, 1}});
+        dm->CurrentDoc.DocId = doc;
+        FiscalSimulator simulator(c.printer == PosnetPrinter ? Protocol::Df300 : Protocol::Fp600);
+        setLocal("FISKPORT", simulator.portPath());
         ScriptedPerson person;
-        EXPECT_FALSE(FiscalizeReceipt(*dm, ElzabPrinter));
+        EXPECT_FALSE(FiscalizeReceipt(*dm, c.printer));
         ASSERT_EQ(person.messages.size(), 1u);
         const QString text = person.messages[0].text;
-        EXPECT_TRUE(text.contains("Pozycja 2 (SOK JABŁKOWY)")) << text.toStdString();
-        EXPECT_TRUE(text.contains("w oknie ustawień")) << text.toStdString();
-        EXPECT_TRUE(text.contains(kNotRegistered));
+        const QString item = c.item == juice ? "Pozycja 2 (SOK JABŁKOWY)" : "Pozycja 2 (KAWA)";
+        for (const QString& part : QStringList{item, kNotRegistered} + c.said)
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(simulator.waitForBytes(1, 300));
         EXPECT_NE(fiscalMark(doc), "T");
     }
-    // The POSNET printer takes such an item under "Z".
+}
+
+TEST_F(ReceiptTest, PosnetSendsARateLetteredGAsZ) {
+    const int exempt = stockItem("PORADA", 0, 50.00, 50.00, "usł");
+    exec("update km_kart set vatzw = 'T' where id = :id", {{"id", exempt}});
+    const int doc = receipt({{exempt, 1}});
+    dm->CurrentDoc.DocId = doc;
     FiscalSimulator posnet(Protocol::Df300);
     setLocal("FISKPORT", posnet.portPath());
     ScriptedPerson person;
     EXPECT_TRUE(FiscalizeReceipt(*dm, PosnetPrinter));
-    const QByteArray line = df300::Frame(df300::ItemPayload(2, "SOK JABŁKOWY", 5.00, 5.00, "Z", 1));
+    const QByteArray line = df300::Frame(df300::ItemPayload(1, "PORADA", 50.00, 50.00, "Z", 1));
     posnet.waitForBytes(100000, 300);  // everything has been written when the call returns
     EXPECT_TRUE(posnet.received().contains(line));
     EXPECT_EQ(fiscalMark(doc), "T");
+    EXPECT_TRUE(person.messages.empty()) << person.messageTexts().join('\n').toStdString();
 }
 
 TEST_F(ReceiptTest, MarkIsReadAgainRightBeforeSending) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The master data fixture's copy of the upgraded database with a receipt ("PA") of three items
-// at rates the printers know (7 % B, 22 % A, 0 % D), and the local settings of the fiscal
+// at rates the printers know (8 % B, 23 % A, 0 % D), and the local settings of the fiscal
 // printer.
 #include "fiscal/Fiscalization.h"
 #include "tests/masterdata/MasterDataFixture.h"
@@ -33,8 +33,8 @@ protected:
     }
     // The usual three-item receipt; it becomes the current document.
     int threeItemReceipt() {
-        const int bread = stockItem("CHLEB ŻYTNI", 7, 3.27, 3.50, "szt");
-        const int milk = stockItem("MLEKO 3,2% KARTON 1L EXTRA", 22, 2.45, 2.99, "l");
+        const int bread = stockItem("CHLEB ŻYTNI", 8, 3.24, 3.50, "szt");
+        const int milk = stockItem("MLEKO 3,2% KARTON 1L EXTRA", 23, 2.43, 2.99, "l");
         const int book = stockItem("ZESZYT A5", 0, 1.20, 1.20, "szt");
         const int doc = receipt({{bread, 2}, {milk, 1.5}, {book, 3}});
         dm->CurrentDoc.DocId = doc;

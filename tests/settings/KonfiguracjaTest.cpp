@@ -1,6 +1,7 @@
 // The settings window: the page tree, every setting loaded and saved again, the files it opens
 // and the working date dialog.
 #include "settings/Konfiguracja.h"
+#include "documents/DokumentWybor.h"
 #include "masterdata/Slownik.h"
 #include "printing/DrukUstawienia.h"
 #include "reports/PaymentDemand.h"
@@ -11,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,9 @@ protected:
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             return edit->text();
         return qobject_cast<QComboBox*>(control)->currentText();
+    }
+    static void click(TFKonfiguracja& window, const char* button) {
+        window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
     }
     static void setText(TFKonfiguracja& window, int id, const QString& value) {
         QWidget* control = window.TextControls.value(id);
@@ -169,13 +174,60 @@ TEST_F(KonfiguracjaTest, EverySettingIsShownAsStoredAndStoredAsShown) {
     EXPECT_EQ(again.cbFiskTyp->currentText(), QStringLiteral("POSNET"));
 }
 
+TEST_F(KonfiguracjaTest, TheVatPayerIsTickedUnlessStoredAsNotAPayer) {
+    // The program takes everything but "N" for a payer; the window shows it the same way.
+    struct Case {
+        const char* stored; // nullptr: no row
+        bool ticked;
+    };
+    const Case cases[] = {{nullptr, true}, {"", true}, {"T", true}, {"x", true}, {"N", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no row");
+        exec("delete from km_conf where id = 415");
+        if (c.stored)
+            write(415, {}, QString::fromLatin1(c.stored));
+        TFKonfiguracja window;
+        showWindow(window);
+        EXPECT_EQ(window.FlagControls.value(415)->isChecked(), c.ticked);
+        click(window, "btnZatwierdz");
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(dm->ReadParam(415).vc1, c.ticked ? QStringLiteral("T") : QStringLiteral("N"));
+    }
+}
+
+TEST_F(KonfiguracjaTest, ANewFirmEnteringItsDataStaysAVatPayer) {
+    // The fixture's database was made by "tavo-db create" and "upgrade".
+    EXPECT_EQ(dm->ReadParam(415).vc1, QStringLiteral("T"));
+    ScriptedPerson person;
+    TFKonfiguracja window;
+    showWindow(window);
+    auto* name = window.findChild<QLineEdit*>(QStringLiteral("edNazwaPel"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Hurtownia Zorza"));
+    click(window, "btnZatwierdz");
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(dm->ReadParam(412).vc, QStringLiteral("Hurtownia Zorza"));
+    EXPECT_EQ(dm->ReadParam(415).vc1, QStringLiteral("T"));
+    TDokumentWyborF sale; // "Sprzedaż"
+    showWindow(sale);
+    EXPECT_TRUE(sale.Captions().contains(QStringLiteral("FV - Faktura VAT")))
+        << sale.Captions().join(", ").toStdString();
+    EXPECT_TRUE(person.messages.empty()) << person.messageTexts().join('\n').toStdString();
+}
+
 TEST_F(KonfiguracjaTest, UnknownPortsEmptySymbolsAndMissingRowsHaveTheirDefaults) {
     struct Case {
         const char* stored;
         const char* shown;
     };
     const Case ports[] = {
-        {"COM12", "COM1"}, {"", "COM1"}, {"/dev/ttyNIE", "COM1"}, {"COM3", "COM3"}};
+        {"COM12", "COM1"},
+        {"", "COM1"},
+        {"COM3", "COM3"},
+        // A device path is kept, whether the adapter is plugged in at the moment or not.
+        {"/dev/ttyNIE", "/dev/ttyNIE"},
+        {" /dev/serial/by-id/usb-Posnet_Thermal_HS-if00-port0 ",
+         "/dev/serial/by-id/usb-Posnet_Thermal_HS-if00-port0"}};
     for (const Case& c : ports) {
         TAppParam local;
         local.vc = QString::fromLatin1(c.stored);
@@ -198,6 +250,84 @@ TEST_F(KonfiguracjaTest, UnknownPortsEmptySymbolsAndMissingRowsHaveTheirDefaults
     }
     EXPECT_TRUE(TFKonfiguracja::PortNames().startsWith(QStringLiteral("COM1")));
     EXPECT_EQ(TFKonfiguracja::PortNames().mid(0, 11).last(), QStringLiteral("COM11"));
+}
+
+TEST_F(KonfiguracjaTest, AFailedWriteOfTheLocalSettingsIsSaidAndTheWindowStaysOpen) {
+    // A folder that is really a file: nobody can write there, not even root.
+    QFile file(home.path("zajete"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = home.path("zajete/tavol.ini");
+    dm->SetLocalSettingsPath(path);
+    TFKonfiguracja window;
+    showWindow(window);
+    window.cbFiskTyp->setCurrentIndex(1);
+    ScriptedPerson person;
+    click(window, "btnZatwierdz");
+    ASSERT_EQ(person.messages.size(), 1u) << person.messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(person.messages[0].text.startsWith(QStringLiteral("Błąd zapisu: ") + path + "\r\n"))
+        << person.messages[0].text.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.result(), QDialog::Accepted);
+}
+
+TEST_F(KonfiguracjaTest, TheLocalSettingsAreWrittenWholeWithTheOtherSections) {
+    QFile file(home.path("tavol.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[DEFAULTS]\npassword=tajne\n\n[KSEFZWOLNIENIE]\nvc=art. 43 ust. 1 pkt 2\n");
+    file.close();
+    TFKonfiguracja window;
+    showWindow(window);
+    window.cbFiskTyp->setCurrentIndex(2);
+    ScriptedPerson person;
+    click(window, "btnZatwierdz");
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(dm->ReadLocalParam("FISKTYP").vi, 2);
+    EXPECT_EQ(dm->DefaultPassword(), QStringLiteral("tajne"));
+    EXPECT_EQ(dm->ReadLocalParam("KSEFZWOLNIENIE").vc, QStringLiteral("art. 43 ust. 1 pkt 2"));
+    // Written through a file of its own that took the old one's place: nothing else is left.
+    EXPECT_EQ(QDir(home.path()).entryList({"tavol.ini*"}, QDir::Files | QDir::Hidden),
+              QStringList{"tavol.ini"});
+}
+
+TEST_F(KonfiguracjaTest, AfterAFailedLoadTheWindowCannotSave) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakLoading;
+    };
+    const QList<Case> cases = {
+        {"local settings unreadable",
+         [&] {
+             // A folder where the file should be cannot be read, not even by root.
+             ASSERT_TRUE(QDir().mkpath(home.path("ustawienia")));
+             dm->SetLocalSettingsPath(home.path("ustawienia"));
+         }},
+        {"configuration unreadable",
+         [&] {
+             dm->SetLocalSettingsPath({});
+             // Every stored row fails to read; writing would still work.
+             exec("alter table km_conf add nieczytelna computed by (1/0)");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakLoading();
+        ScriptedPerson person;
+        TFKonfiguracja window;
+        showWindow(window);
+        EXPECT_EQ(person.messages.size(), 1u) << person.messageTexts().join('\n').toStdString();
+        EXPECT_FALSE(window.actZatwierdz->isEnabled());
+        EXPECT_FALSE(window.actSaveall->isEnabled());
+        window.TextControls.value(412)->setFocus();
+        QTest::keyClicks(window.TextControls.value(412), QStringLiteral("Nowa"));
+        window.cbFiskTyp->setCurrentIndex(2);
+        click(window, "btnSaveall");
+        click(window, "btnZatwierdz");
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(count("km_conf", "id = 412"), 0);
+        EXPECT_EQ(dm->ReadLocalParam("FISKTYP").vi, 0);
+    }
 }
 
 TEST_F(KonfiguracjaTest, CancelStoresNothingAndTheTaxPrefixIsUpperCase) {

@@ -4,6 +4,7 @@
 #include "lists/DBGrSQLSor.h"
 #include "settings/Konfiguracja.h"
 #include "settings/StawkiFiskalne.h"
+#include "store/SqlScripts.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QHeaderView>
@@ -47,6 +48,16 @@ protected:
             return out;
         });
     }
+    // The rates of a database made before new ones started with the rates in force: those
+    // packages 28 and 37 gave it.
+    void ratesOf2010() {
+        exec("delete from km_svat");
+        for (const sqlscripts::Package& package : sqlscripts::packages())
+            if (package.number == 28 || package.number == 37)
+                for (const sqlscripts::ScriptStatement& statement : package.statements)
+                    sqlscripts::executeStatement(dm->Ibt, statement, statement.sql);
+        dm->Ibt.commitRetaining();
+    }
     static int rowOf(TFKonfiguracja& window, const QString& symbol) {
         TWIbQuery* q = window.Stawki->ibqStawki;
         q->FetchAll();
@@ -66,7 +77,7 @@ TEST_F(StawkiTest, ALetterIsOneOfAToGUpperCasedAndCommittedAtOnce) {
               QStringLiteral("Nazwa"));
     EXPECT_EQ(window.Grid->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("FIsk"));
-    const int row = rowOf(window, QStringLiteral("7%"));
+    const int row = rowOf(window, QStringLiteral("8%"));
     ASSERT_GE(row, 0);
     window.Grid->setCurrentIndex(window.Grid->Model()->index(row, 1));
     ScriptedPerson person;
@@ -81,7 +92,7 @@ TEST_F(StawkiTest, ALetterIsOneOfAToGUpperCasedAndCommittedAtOnce) {
         person.answerInput(QString::fromLatin1(c.typed));
         const size_t before = person.messages.size();
         window.actFiskStawak->trigger();
-        EXPECT_EQ(letterOf(QStringLiteral("7%")), QString::fromLatin1(c.stored)) << c.typed;
+        EXPECT_EQ(letterOf(QStringLiteral("8%")), QString::fromLatin1(c.stored)) << c.typed;
         EXPECT_EQ(person.messages.size(), before + (c.refused ? 1 : 0)) << c.typed;
     }
     EXPECT_EQ(person.messages.back().text,
@@ -93,20 +104,21 @@ TEST_F(StawkiTest, ALetterIsOneOfAToGUpperCasedAndCommittedAtOnce) {
     EXPECT_FALSE(window.Grid->Model()->flags(window.Grid->Model()->index(row, 0)) &
                  Qt::ItemIsEditable);
     EXPECT_TRUE(window.Grid->Model()->setData(cell, QStringLiteral("b")));
-    EXPECT_EQ(letterOf(QStringLiteral("7%")), QStringLiteral("B"));
+    EXPECT_EQ(letterOf(QStringLiteral("8%")), QStringLiteral("B"));
     EXPECT_EQ(window.Grid->Model()->data(cell).toString(), QStringLiteral("B"));
     EXPECT_FALSE(window.Grid->Model()->setData(cell, QStringLiteral("z")));
-    EXPECT_EQ(letterOf(QStringLiteral("7%")), QStringLiteral("B"));
+    EXPECT_EQ(letterOf(QStringLiteral("8%")), QStringLiteral("B"));
 
     // Cancelling the input box or the window changes nothing more.
     person.answerInput(std::nullopt);
     window.actFiskStawak->trigger();
     window.actZamknij->trigger();
-    EXPECT_EQ(letterOf(QStringLiteral("7%")), QStringLiteral("B"));
+    EXPECT_EQ(letterOf(QStringLiteral("8%")), QStringLiteral("B"));
     EXPECT_EQ(person.unexpected, 0);
 }
 
 TEST_F(StawkiTest, Vat2011ConversionIsCommittedAndASecondRunChangesNothing) {
+    ratesOf2010();
     const QStringList before = rates();
     ASSERT_TRUE(before.contains(QStringLiteral("22%|Stawka 22%|22")));
     ASSERT_TRUE(before.contains(QStringLiteral("12%|Stawka 12%|12")));
@@ -147,6 +159,7 @@ TEST_F(StawkiTest, Vat2011ConversionIsCommittedAndASecondRunChangesNothing) {
 
 TEST_F(StawkiTest, AFailedConversionLeavesEveryRateAsItWas) {
     // A 23 % rate already there: 22 % cannot take its symbol, and nothing of the run stays.
+    ratesOf2010();
     exec("insert into km_svat (nazwa, stawka, activ, symbol, zw, np, fisk) values "
          "('Inna 23', 23, 'T', '23%', 'N', 'N', 'A')");
     exec("update km_svat set stawka = 22 where symbol = '3%'"); // converted before the clash

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace {
@@ -177,6 +179,38 @@ TEST_F(DataModule, LocalSettingsUseUpperCaseSectionsAndProgramFormats) {
     EXPECT_TRUE(none.vc.isEmpty());
 }
 
+TEST_F(DataModule, LocalSettingsThatCannotBeWrittenOrReadAreSaidAndLeftAsTheyWere) {
+    // Neither stops root: a folder that is a file, and a folder where the file should be.
+    QFile file(home.path("plik"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(home.path("folder")));
+    struct Case {
+        const char* path;
+        bool readable;
+    };
+    const Case cases[] = {{"plik/tavol.ini", true}, {"folder", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = home.path(c.path);
+        dm->SetLocalSettingsPath(path);
+        ScriptedPerson person;
+        TAppParam port;
+        port.vc = QStringLiteral("COM2");
+        EXPECT_FALSE(dm->WriteLocalParam(QStringLiteral("FISKPORT"), port, KindVc));
+        ASSERT_EQ(person.messages.size(), 1u);
+        EXPECT_TRUE(person.messages[0].text.startsWith(QStringLiteral("Błąd zapisu: ") + path +
+                                                       QStringLiteral("\r\n")))
+            << person.messages[0].text.toStdString();
+        QString error;
+        EXPECT_TRUE(dm->ReadLocalParam(QStringLiteral("FISKPORT"), &error).vc.isEmpty());
+        EXPECT_EQ(error.isEmpty(), c.readable) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(home.path("plik")).isFile());
+    EXPECT_TRUE(QFileInfo(home.path("folder")).isDir());
+    EXPECT_TRUE(QDir(home.path("folder")).isEmpty());
+}
+
 TEST_F(DataModule, LocationsListKeepsItsSections) {
     dm->WriteLocation(QStringLiteral("Baza danych"), QStringLiteral("database.inf"));
     dm->WriteLocation(QStringLiteral("Archiwum 2024"), QStringLiteral("archiwum.inf"));
@@ -235,6 +269,11 @@ TEST_F(DataModule, FiscalVatLetterMatchesRateAndFlags) {
     EXPECT_EQ(dm->FiscalVatLetter("", "N", 0), QStringLiteral(" "));  // only ZW "T" carries it
     EXPECT_EQ(dm->FiscalVatLetter("N", "N", 7), QStringLiteral(" "));
     EXPECT_EQ(dm->FiscalVatLetter("N", "N", 5), QStringLiteral(" "));
+    // A rate without a letter is still in the table; one without a row is not.
+    EXPECT_TRUE(dm->HasVatRate("N", "N", 5));
+    EXPECT_TRUE(dm->HasVatRate("T", "N", 0));
+    EXPECT_FALSE(dm->HasVatRate("N", "N", 7));
+    EXPECT_FALSE(dm->HasVatRate("N", "T", 0));
     dm->ibqsvat->Close();
 }
 

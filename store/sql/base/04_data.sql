@@ -1,5 +1,5 @@
--- Base data: the four standard document templates and the document types a firm needs from
--- the first day. Kind letters: R sale, N net-based, B gross-based, V VAT document,
+-- Base data: the four standard document templates, the document types and the settings a
+-- firm needs from the first day. Kind letters: R sale, N net-based, B gross-based, V VAT document,
 -- W internal, K correction, F invoice, A receipt, C bill, M issues stock, X fiscal printer.
 
 --@param faktura_vat.txt
@@ -31,4 +31,10 @@ INSERT INTO KM_DFDO (ID, PREFIKS, NAZWA, RODZAJ, KMDRUK_ID) VALUES (7, 'WW', 'Do
 INSERT INTO KM_DFDO (ID, PREFIKS, NAZWA, RODZAJ, KMDRUK_ID) VALUES (8, 'FB', 'Faktura VAT (od brutto)', 'RBVFM', 1)
 ^
 SET GENERATOR GEN_KM_DFDOID TO 8
+^
+-- A new firm is a VAT payer: the settings window shows the flag as it is stored.
+INSERT INTO KM_CONF (ID, VC1) VALUES (415, 'T')
+^
+-- Marks a database made new, whose VAT rates package 9045 brings to the rates in force.
+INSERT INTO KM_CONF (ID, VC1) VALUES (9045, 'T')
 ^

@@ -32,7 +32,7 @@ TEST_F(SchemaTest, SeededConfigurationRatesAndDictionary) {
         QVariant expected;
     } config[] = {
         {505, "vi", 1},    {506, "vc1", "T"},   {507, "vc1", "T"}, {508, "vc", "!9999\\/99\\/999"},
-        {660, "vc1", "T"}, {100, "vc", "[FM]"}, {2, "vi", 5}};
+        {660, "vc1", "T"}, {100, "vc", "[FM]"}, {2, "vi", 5},      {415, "vc1", "T"}};
     for (const auto& c : config)
         EXPECT_EQ(
             value(QStringLiteral("select %1 from km_conf where id = %2").arg(c.column).arg(c.id))
@@ -45,18 +45,23 @@ TEST_F(SchemaTest, SeededConfigurationRatesAndDictionary) {
     EXPECT_EQ(conf.value("VI").toInt(), 0);
     EXPECT_EQ(conf.value("BLOCK_DELETE").toString(), QStringLiteral("N"));
 
+    // A new database starts with the rates in force and their fiscal letters.
     const struct {
         const char* symbol;
+        const char* name;
         double rate;
         const char* zw;
         const char* np;
         const char* fisk;
-    } rates[] = {{"0%", 0, "N", "N", "D"}, {"12%", 12, "N", "N", "E"}, {"22%", 22, "N", "N", "A"},
-                 {"3%", 3, "N", "N", "C"}, {"7%", 7, "N", "N", "B"},   {"NP", 0, "N", "T", "G"},
-                 {"ZW", 0, "T", "N", "G"}, {"-", 0, "N", "N", "G"}};
+    } rates[] = {{"23%", "Stawka 23%", 23, "N", "N", "A"}, {"8%", "Stawka 8%", 8, "N", "N", "B"},
+                 {"5%", "Stawka 5%", 5, "N", "N", "C"},    {"0%", "Stawka 0%", 0, "N", "N", "D"},
+                 {"ZW", "Stawka ZW", 0, "T", "N", "G"},    {"NP", "Stawka NP", 0, "N", "T", "G"},
+                 {"-", "Stawka OO", 0, "N", "N", "G"}};
+    EXPECT_EQ(value("select count(*) from km_svat").toInt(), int(std::size(rates)));
     for (const auto& r : rates) {
         const Values rate = row("select * from km_svat where symbol = :s", {{"s", r.symbol}});
         ASSERT_FALSE(rate.isEmpty()) << r.symbol;
+        EXPECT_EQ(rate.value("NAZWA").toString(), QString::fromLatin1(r.name)) << r.symbol;
         EXPECT_DOUBLE_EQ(rate.value("STAWKA").toDouble(), r.rate) << r.symbol;
         EXPECT_EQ(rate.value("ZW").toString(), QString::fromLatin1(r.zw)) << r.symbol;
         EXPECT_EQ(rate.value("NP").toString(), QString::fromLatin1(r.np)) << r.symbol;
@@ -64,7 +69,6 @@ TEST_F(SchemaTest, SeededConfigurationRatesAndDictionary) {
         EXPECT_EQ(rate.value("ACTIV").toString(), QStringLiteral("T")) << r.symbol;
     }
     EXPECT_EQ(text("select oo from km_svat where symbol = '-'"), QStringLiteral("T"));
-    EXPECT_EQ(text("select nazwa from km_svat where symbol = '-'"), QStringLiteral("Stawka OO"));
 
     EXPECT_EQ(text("select list(tekst, ',') from (select tekst from km_slow where tag = 7 and typ "
                    "= 'Waluta' "

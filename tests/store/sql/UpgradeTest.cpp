@@ -197,7 +197,52 @@ TEST_F(UpgradeTest, FailingStatementRollsBackTheEarlierStatementsOfItsPackage) {
     m_person.answerYesNo(true);
     expectReport();
     EXPECT_TRUE(RunUpgrades(m_dm));
-    EXPECT_EQ(value("select count(*) from km_svat").toInt(), 8);
+    // Package 28's rates, converted to the rates in force of a new database.
+    EXPECT_EQ(value("select count(*) from km_svat").toInt(), 7);
+    EXPECT_EQ(recorded(), numbers(sqlscripts::packages()));
+}
+
+TEST_F(UpgradeTest, ANewDatabaseGetsTheRatesInForceAnExistingOneKeepsItsOwn) {
+    const auto rates = [this] {
+        fb::Transaction tr(m_dm.DB);
+        fb::Statement st(m_dm.DB, tr);
+        st.prepare("select symbol, cast(stawka as integer), fisk from km_svat");
+        st.execute();
+        QStringList out;
+        while (st.fetch())
+            out << QStringLiteral("%1=%2:%3")
+                       .arg(st.value(0).toString(), st.value(1).toString(), st.value(2).toString());
+        st.closeCursor();
+        tr.commit();
+        out.sort();
+        return out.join(' ');
+    };
+    const QString inForce = "-=0:G 0%=0:D 23%=23:A 5%=5:C 8%=8:B NP=0:G ZW=0:G";
+    const QString of2010 = "-=0:G 0%=0:D 12%=12:E 22%=22:A 3%=3:C 7%=7:B NP=0:G ZW=0:G";
+
+    // Made new, then upgraded at its first login.
+    openBase();
+    m_person.answerYesNo(true);
+    expectReport();
+    EXPECT_TRUE(RunUpgrades(m_dm));
+    EXPECT_EQ(rates(), inForce);
+    m_dm.DB.close();
+
+    // Made by an earlier version (no mark of a new database), upgraded up to this version, its
+    // rates changed by the firm: the upgrade leaves them as they are.
+    open(preparedBaseDatabase(m_home, "old.fdb"));
+    exec("delete from km_conf where id in (415, 9045)");
+    QVector<sqlscripts::Package> earlier;
+    QVector<sqlscripts::Package> later;
+    for (const sqlscripts::Package& package : sqlscripts::packages())
+        (package.number < 9045 ? earlier : later) << package;
+    UpgradeOptions unattended;
+    unattended.interactive = false;
+    EXPECT_FALSE(RunUpgradePackages(m_dm, earlier, unattended).errors);
+    EXPECT_EQ(rates(), of2010);
+    exec("update km_svat set fisk = 'F' where symbol = '12%'");
+    EXPECT_FALSE(RunUpgradePackages(m_dm, later, unattended).errors);
+    EXPECT_EQ(rates(), QString(of2010).replace("12%=12:E", "12%=12:F"));
     EXPECT_EQ(recorded(), numbers(sqlscripts::packages()));
 }
 
