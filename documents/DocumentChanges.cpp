@@ -105,12 +105,14 @@ void CopyItems(TDM& dm, int sourceId, int newId) {
 QString DocumentNumberRefusal(TDM& dm, int docId, int number) {
     if (number < 1)
         return QStringLiteral("Numer dokumentu musi być większy od zera.");
+    // One sequence per type and numbering period, whatever the suffix; the database names the
+    // period under the numbering in force.
     const QVariant other = fb::queryValue(
         dm.Ibt,
         QStringLiteral("select first 1 o.dokument from km_dokh o join km_dokh d on (d.id=:id) "
-                       "where o.id<>d.id and o.typ=d.typ and o.rr=d.rr "
-                       "and coalesce(o.mm,'')=coalesce(d.mm,'') "
-                       "and coalesce(o.suffiks,'')=coalesce(d.suffiks,'') and o.nr=:nr"),
+                       "where o.id<>d.id and o.typ=d.typ and o.rr=d.rr and o.nr=:nr "
+                       "and (select v_okres from p_km_okresnumeracji(o.rr, o.mm)) = "
+                       "(select v_okres from p_km_okresnumeracji(d.rr, d.mm))"),
         {{"id", docId}, {"nr", number}});
     if (other.isValid())
         return QStringLiteral("Powtórzony numer dokumentu\nNumer %1 ma już dokument %2.")

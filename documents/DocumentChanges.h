@@ -8,7 +8,8 @@ class TDM;
 // committed (with retaining) when they succeed and rolled back when they fail.
 
 // The refusal of a new number for a document, or an empty text when it may take it: below 1,
-// or the number of another document of the same type, suffix and period.
+// or the number of another document of the same type and numbering period (the year, or the
+// month with monthly numbering; suffixes share the sequence).
 QString DocumentNumberRefusal(TDM& dm, int docId, int number);
 // Gives the document the number (the database rebuilds its full number). Throws the
 // database's error after rolling back.

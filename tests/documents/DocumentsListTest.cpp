@@ -7,9 +7,11 @@
 #include "documents/EdycjaDokNag.h"
 #include "documents/EdycjaDokPoz.h"
 #include "documents/EdycjaNumeru.h"
+#include "lists/NumberEdit.h"
 #include "einvoice/EInvoiceExport.h"
 #include "documents/ListaDokumentow.h"
 #include "store/DemoData.h"
+#include "store/ErrorsF.h"
 #include "store/dm1.h"
 #include "store/fb/Statement.h"
 #include "tests/support/ScriptedPerson.h"
@@ -268,14 +270,19 @@ TEST_F(DocumentsListTest, DeleteAsksTwiceAndTheDatabaseRemovesTheRest) {
     EXPECT_EQ(person.unexpected, 0);
 }
 
-TEST_F(DocumentsListTest, RenumberingRefusesTakenAndNonPositiveNumbers) {
+TEST_F(DocumentsListTest, RenumberingRefusesTakenTooLongAndNonPositiveNumbers) {
     const int id = documentWhere(QStringLiteral("dokh.prefiks='FV'"));
     const Values doc = fb::queryRow(dm->Ibt, "select * from km_dokh where id=:id", {{"id", id}});
-    const int taken = value("select first 1 nr from km_dokh where typ=:t and rr=:r and mm=:m and "
-                            "coalesce(suffiks,'')=coalesce(:s,'') and id<>:id",
-                            {{"t", doc["TYP"]}, {"r", doc["RR"]}, {"m", doc["MM"]}, {"s", doc["SUFFIKS"]}, {"id", id}})
-                          .toInt();
+    const auto takenIn = [&](const QString& month) {
+        return value("select first 1 nr from km_dokh where typ=:t and rr=:r and mm " + month + " :m and id<>:id",
+                     {{"t", doc["TYP"]}, {"r", doc["RR"]}, {"m", doc["MM"]}, {"id", id}})
+            .toInt();
+    };
+    // Yearly numbering: a number of the same month, and one of another month of the year.
+    const int taken = takenIn("=");
+    const int takenInAnotherMonth = takenIn("<>");
     ASSERT_GT(taken, 0);
+    ASSERT_GT(takenInAnotherMonth, 0);
     open();
     ScriptedPerson person;
     const auto typeNumber = [](int number) {
@@ -286,15 +293,46 @@ TEST_F(DocumentsListTest, RenumberingRefusesTakenAndNonPositiveNumbers) {
             return int(QDialog::Accepted);
         };
     };
-    for (int refused : {taken, 0}) {
+    for (int refused : {taken, takenInAnotherMonth, 0}) {
         select(id);
         person.onModal(typeNumber(refused));
         list->ChangeNumber();
         EXPECT_EQ(value("select nr from km_dokh where id=:id", {{"id", id}}).toInt(), doc["NR"].toInt());
     }
-    ASSERT_EQ(person.messages.size(), 2u);
-    EXPECT_TRUE(person.messages[0].text.startsWith(QStringLiteral("Powtórzony numer dokumentu")));
-    EXPECT_FALSE(person.messages[1].text.contains(QStringLiteral("Powtórzony")));
+    QStringList said;
+    for (const auto& message : person.messages)
+        said << message.text.section(QLatin1Char('\n'), 0, 0);
+    EXPECT_EQ(said, QStringList({"Powtórzony numer dokumentu", "Powtórzony numer dokumentu",
+                                 "Numer dokumentu musi być większy od zera."}));
+
+    // Seven digits do not fit the number text: the editor says so and stays open with them.
+    QStringList listed;
+    bool stayedOpen = false;
+    select(id);
+    person.onModal([&](QDialog& dialog) {
+        auto& editor = dynamic_cast<TEdycjaNumeruF&>(dialog);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        (void)QTest::qWaitForWindowExposed(&editor);
+        person.onModal([&](QDialog& dialog) {
+            auto& errors = dynamic_cast<TErrorsF&>(dialog);
+            for (int i = 0; i < errors.Count(); ++i)
+                listed << errors.Text(i);
+            return int(QDialog::Accepted);
+        });
+        editor.edNumer->setFocus();
+        QTest::keyClick(editor.edNumer, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor.edNumer, QStringLiteral("1234567"));
+        QTest::keyClick(editor.edNumer, Qt::Key_Return);
+        stayedOpen = editor.isVisible();
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        return editor.result();
+    });
+    list->actZmianaNumeru->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Liczba 1234567 jest poza zakresem od 0 do 999999.")});
+    EXPECT_EQ(person.messages.size(), size_t(said.size()));
+    EXPECT_EQ(value("select nr from km_dokh where id=:id", {{"id", id}}).toInt(), doc["NR"].toInt());
 
     const int free = value("select max(nr)+1 from km_dokh").toInt() + 50;
     select(id);

@@ -53,7 +53,7 @@ TEST_F(NumberingTest, NumbersFollowTypePeriodAndLayout) {
          1,
          1,
          {{"FV", {2025, 3, 1}, "", 1, "FV1/2025"}, {"FV", {2025, 4, 1}, "B", 2, "FV2/2025/B"}}},
-        // The same number text in two months: the unique constraint includes the month.
+        // The same number text in two months: with monthly numbering each month is a sequence.
         {"monthly numbering with the year layout",
          2,
          1,
@@ -87,18 +87,47 @@ TEST_F(NumberingTest, OneLetterPrefixIsFollowedByABlank) {
               QStringLiteral("F 1/07/2025"));
 }
 
-TEST_F(NumberingTest, ChangedSaleDateRewritesPeriodAndNumberButKeepsNr) {
-    const int first = document(QStringLiteral("FV"), {2025, 3, 1});
-    const int second = document(QStringLiteral("FV"), {2025, 3, 2});
-    exec(QStringLiteral("update km_dokh set datasp = :d where id = :id"),
-         {{QStringLiteral("d"), QDate(2025, 5, 20).startOfDay()}, {QStringLiteral("id"), second}});
-    const Values h = headerRow(second);
-    EXPECT_EQ(h.value(QStringLiteral("NR")).toInt(), 2);
-    EXPECT_EQ(h.value(QStringLiteral("RR")).toString(), QStringLiteral("2025"));
-    EXPECT_EQ(h.value(QStringLiteral("MM")).toString(), QStringLiteral("05"));
-    EXPECT_EQ(h.value(QStringLiteral("DOKUMENT")).toString(), QStringLiteral("FV2/05/2025"));
-    EXPECT_EQ(headerRow(first).value(QStringLiteral("DOKUMENT")).toString(),
-              QStringLiteral("FV1/03/2025"));
+TEST_F(NumberingTest, ASaleDateMovedIntoAnotherNumberingPeriodTakesItsNextNumber) {
+    struct Case {
+        const char* name;
+        int numbering;  // configuration 505
+        QDate moved;    // the new sale date of FV2 of 2 March 2025
+        int nr;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"yearly: another month of the year keeps the number", 1, {2025, 5, 20}, 2, "FV2/05/2025"},
+        {"yearly: another year takes its next number", 1, {2026, 2, 1}, 3, "FV3/02/2026"},
+        {"monthly: the same month keeps the number", 2, {2025, 3, 20}, 2, "FV2/03/2025"},
+        {"monthly: another month takes its next number", 2, {2025, 5, 20}, 3, "FV3/05/2025"},
+        {"monthly: an empty month starts at one", 2, {2025, 6, 1}, 1, "FV1/06/2025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("delete from km_dokh"));
+        setConfig(505, QStringLiteral("vi"), c.numbering);
+        const int first = document(QStringLiteral("FV"), {2025, 3, 1});
+        const int moved = document(QStringLiteral("FV"), {2025, 3, 2});
+        for (const QDate& other : {QDate(2025, 5, 10), QDate(2025, 5, 11), QDate(2026, 1, 5),
+                                   QDate(2026, 1, 6)})
+            document(QStringLiteral("FV"), other);
+        exec(QStringLiteral("update km_dokh set datasp = :d where id = :id"),
+             {{QStringLiteral("d"), c.moved.startOfDay()}, {QStringLiteral("id"), moved}});
+        const Values h = headerRow(moved);
+        EXPECT_EQ(h.value(QStringLiteral("NR")).toInt(), c.nr);
+        EXPECT_EQ(h.value(QStringLiteral("RR")).toString(), QString::number(c.moved.year()));
+        EXPECT_EQ(h.value(QStringLiteral("MM")).toString(),
+                  QStringLiteral("%1").arg(c.moved.month(), 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(h.value(QStringLiteral("DOKUMENT")).toString(), QString::fromLatin1(c.number));
+        EXPECT_EQ(headerRow(first).value(QStringLiteral("DOKUMENT")).toString(),
+                  QStringLiteral("FV1/03/2025"));
+    }
+    // A change that gives a number with the new date keeps that number.
+    const int given = document(QStringLiteral("FV"), {2025, 3, 3});
+    exec(QStringLiteral("update km_dokh set datasp = :d, nr = 7 where id = :id"),
+         {{QStringLiteral("d"), QDate(2027, 1, 2).startOfDay()}, {QStringLiteral("id"), given}});
+    EXPECT_EQ(headerRow(given).value(QStringLiteral("DOKUMENT")).toString(),
+              QStringLiteral("FV7/01/2027"));
 }
 
 TEST_F(NumberingTest, UpdateRebuildsTheNumberTextFromNr) {
@@ -128,29 +157,49 @@ TEST_F(NumberingTest, GivenNumberTextIsKeptOnInsert) {
     EXPECT_EQ(headerRow(id).value(QStringLiteral("NR")).toInt(), 1);
 }
 
-TEST_F(NumberingTest, RepeatedNumberIsRefusedUnlessTheSuffixDiffers) {
+TEST_F(NumberingTest, ARepeatedNumberIsRefusedWithinItsNumberingPeriod) {
+    struct Case {
+        const char* name;
+        int numbering;  // configuration 505
+        const char* prefix;
+        QDate saleDate;
+        const char* suffix;
+        bool refused;   // number 5, taken by FV5/03/2025 of 1 March 2025 without a suffix
+    };
+    const Case cases[] = {
+        {"yearly: the same month", 1, "FV", {2025, 3, 9}, "", true},
+        {"yearly: another month of the year", 1, "FV", {2025, 6, 1}, "", true},
+        {"yearly: another suffix shares the sequence", 1, "FV", {2025, 3, 9}, "A", true},
+        {"yearly: another year", 1, "FV", {2026, 3, 1}, "", false},
+        {"yearly: another type", 1, "PA", {2025, 3, 1}, "", false},
+        {"monthly: the same month with another suffix", 2, "FV", {2025, 3, 9}, "A", true},
+        {"monthly: another month", 2, "FV", {2025, 4, 1}, "", false},
+    };
     const Values nr5 = {{QStringLiteral("NR"), 5}};
-    const int first = document(QStringLiteral("FV"), {2025, 3, 1}, nr5);
-    EXPECT_EQ(headerRow(first).value(QStringLiteral("DOKUMENT")).toString(),
-              QStringLiteral("FV5/03/2025"));
-    const QString refused = failure([&] { document(QStringLiteral("FV"), {2025, 3, 9}, nr5); });
-    EXPECT_TRUE(refused.contains(QStringLiteral("KM_DOKHUNIQUECONSTRAINT1")))
-        << refused.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("delete from km_dokh"));
+        setConfig(505, QStringLiteral("vi"), c.numbering);
+        document(QStringLiteral("FV"), {2025, 3, 1}, nr5);
+        const Values suffix = {{QStringLiteral("SUFFIKS"), QString::fromLatin1(c.suffix)}};
 
-    Values withSuffix = nr5;
-    withSuffix.insert(QStringLiteral("SUFFIKS"), QStringLiteral("A"));
-    const int second = document(QStringLiteral("FV"), {2025, 3, 9}, withSuffix);
-    EXPECT_EQ(headerRow(second).value(QStringLiteral("DOKUMENT")).toString(),
-              QStringLiteral("FV5/03/2025/A"));
-    // Another month or another type may repeat the number.
-    EXPECT_NO_THROW(document(QStringLiteral("FV"), {2025, 4, 1}, nr5));
-    EXPECT_NO_THROW(document(QStringLiteral("PA"), {2025, 3, 1}, nr5));
-    // A renumbering onto a used number is refused too.
-    const int third = document(QStringLiteral("FV"), {2025, 3, 10});
-    EXPECT_FALSE(failure([&] {
-                     exec(QStringLiteral("update km_dokh set NR = 5 where id = :id"),
-                          {{QStringLiteral("id"), third}});
-                 }).isEmpty());
+        // Renumbered onto the number...
+        const int other = document(QString::fromLatin1(c.prefix), c.saleDate, suffix);
+        const QString renumbered = failure([&] {
+            exec(QStringLiteral("update km_dokh set NR = 5 where id = :id"),
+                 {{QStringLiteral("id"), other}});
+        });
+        EXPECT_EQ(!renumbered.isEmpty(), c.refused) << renumbered.toStdString();
+        exec(QStringLiteral("delete from km_dokh where id = :id"), {{QStringLiteral("id"), other}});
+
+        // ...or given it when saved.
+        Values withNumber = suffix;
+        withNumber.insert(QStringLiteral("NR"), 5);
+        const QString given = failure([&] {
+            document(QString::fromLatin1(c.prefix), c.saleDate, withNumber);
+        });
+        EXPECT_EQ(!given.isEmpty(), c.refused) << given.toStdString();
+    }
 }
 
 TEST_F(NumberingTest, InsertFillsDefaultsAndIdentifiers) {

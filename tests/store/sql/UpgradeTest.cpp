@@ -3,6 +3,7 @@
 #include "store/ErrorsF.h"
 #include "store/Patches.h"
 #include "store/dm1.h"
+#include "store/fb/Error.h"
 #include "store/fb/Statement.h"
 #include "tests/support/ScriptedPerson.h"
 #include "tests/support/TestDatabase.h"
@@ -274,6 +275,55 @@ TEST_F(UpgradeTest, PartlyUpgradedDatabaseReceivesTheRest) {
     exec("insert into km_dokp (id, kmdokh_id, kmkart_id, ilosc, rabat) values (0, 1, 1, 2, 10)");
     EXPECT_NEAR(value("select sumab from km_dokh where id = 1").toDouble(), 221.40, 1e-9);
     EXPECT_NEAR(value("select stan from km_kart where id = 1").toDouble(), 8, 1e-9);
+}
+
+TEST_F(UpgradeTest, NumbersRepeatedBeforeStayAsIssuedAndNoNewOneRepeats) {
+    openBase();
+    const QVector<sqlscripts::Package> all = sqlscripts::packages();
+    QVector<sqlscripts::Package> earlier;
+    for (const sqlscripts::Package& p : all)
+        if (p.number < 9041)
+            earlier << p;
+    UpgradeOptions unattended;
+    unattended.interactive = false;
+    ASSERT_FALSE(RunUpgradePackages(m_dm, earlier, unattended).errors);
+
+    // Yearly numbering let number 1 of 2025 be given again in another month and with a suffix;
+    // one document carries a number text of its own.
+    exec("insert into km_firm (id, nazwa) values (0, 'K')");
+    const QString firm = "(select max(id) from km_firm)";
+    exec("insert into km_dokh (id, typ, kmfirm_id, datasp) values (0, 1, " + firm + ", '2025-01-10')");
+    exec("insert into km_dokh (id, typ, kmfirm_id, datasp, nr) values (0, 1, " + firm + ", '2025-03-10', 1)");
+    exec("insert into km_dokh (id, typ, kmfirm_id, datasp, nr, suffiks) values (0, 1, " + firm +
+         ", '2025-03-11', 1, 'A')");
+    exec("insert into km_dokh (id, typ, kmfirm_id, datasp, dokument) values (0, 1, " + firm +
+         ", '2025-04-01', 'WLASNY/7')");
+    const QString numberTexts =
+        "select list(nr || ' ' || dokument, ';') from (select nr, dokument from km_dokh order by id)";
+    const QString issued = value(numberTexts).toString();
+    EXPECT_EQ(issued, "1 FV1/01/2025;1 FV1/03/2025;1 FV1/03/2025/A;2 WLASNY/7");
+    // The layout changed since: the upgrade must not write the issued number texts again.
+    exec("update or insert into km_conf (id, vi) values (513, 1) matching (id)");
+
+    ASSERT_FALSE(RunUpgradePackages(m_dm, all, unattended).errors);
+    EXPECT_EQ(recorded(), numbers(all));
+    EXPECT_EQ(value(numberTexts).toString(), issued);
+    const QStringList id =
+        value("select list(id, ';') from (select id from km_dokh order by id)").toString().split(';');
+    ASSERT_EQ(id.size(), 4);
+    EXPECT_EQ(value("select list(okres_numeracji, ';') from (select okres_numeracji from km_dokh "
+                    "order by id)")
+                  .toString(),
+              "2025;2025#" + id[1] + ";2025#" + id[2] + ";2025");
+
+    // From now on a new document takes the number after all of them, and a number given twice
+    // is refused; a document with a repeated number takes a free one when renumbered.
+    exec("insert into km_dokh (id, typ, kmfirm_id, datasp) values (0, 1, " + firm + ", '2025-05-01')");
+    EXPECT_EQ(value("select max(nr) from km_dokh").toInt(), 3);
+    EXPECT_THROW(exec("update km_dokh set nr = 3 where id = " + id[1]), fb::Error);
+    exec("update km_dokh set nr = 4 where id = " + id[1]);
+    EXPECT_EQ(value("select okres_numeracji || ' ' || dokument from km_dokh where id = " + id[1]).toString(),
+              "2025 FV4/2025");
 }
 
 TEST_F(UpgradeTest, TemplatePackageOnAnEmptyTemplateTableStartsAtOne) {
