@@ -293,22 +293,16 @@ void TPlatnoscF::EditAndSave() {
         RecomputeAmounts();
         return;
     }
-    std::optional<int> copies;
-    if (editor.PrintRequested()) {
-        copies = printing::askCopies(this);
-        if (!copies) {
-            // No confirmation, no payment: nothing posted stays pending for a later commit.
-            m_dm.Ibt.rollbackRetaining();
-            Reload();
-            return;
-        }
-    }
+    // OK saves the payment; the printout that may follow is a step of its own, which the
+    // person may still give up.
     m_dm.Ibt.commitRetaining();
     // Read back: the database has given the payment its number.
     ibqRozl->Locate(QStringLiteral("ID"), id);
     ibqRozl->Refresh();
     RecomputeAmounts();
-    if (copies)
+    if (!editor.PrintRequested())
+        return;
+    if (const std::optional<int> copies = printing::askCopies(this))
         PrintConfirmation(*copies);
 }
 

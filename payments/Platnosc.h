@@ -62,9 +62,10 @@ private:
     void RecomputeAmounts();
     void AddPayment();
     void ChangePayment();
-    // Shows the editor on the row in insert or edit state, then saves it: post, (copies when
-    // the confirmation is wanted: cancelling them rolls the payment back), commit, read back by
-    // its id, print. Nothing is saved when the editor is cancelled or the database refuses.
+    // Shows the editor on the row in insert or edit state, then saves it: post, commit, read
+    // back by its id; then, when the confirmation is wanted, the copies and the printout
+    // (cancelling the copies skips only the printout). Nothing is saved when the editor is
+    // cancelled or the database refuses.
     void EditAndSave();
     void DeletePayment();
     void ChangeNumber();

@@ -3,6 +3,7 @@
 #include "tests/documents/PrintedDocuments.h"
 
 #include "documents/EdycjaNumeru.h"
+#include "lists/NumberEdit.h"
 #include "payments/EdycjaPlatnosci.h"
 #include "payments/Platnosc.h"
 #include "printing/Druk.h"
@@ -13,6 +14,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QSpinBox>
 
 namespace {
@@ -274,23 +277,40 @@ TEST_F(PaymentsTest, PrintingFromTheEditorSavesReadsBackThenPrints) {
     EXPECT_EQ(readFile(home.path("tool.txt")).toStdString(), expected.toStdString());
 }
 
-TEST_F(PaymentsTest, CancelledCopiesRollThePaymentBack) {
-    auto window = openWindow(doc);
-    answerEditor({}, "actDrukuj");
-    answerCopies(std::nullopt);
-    window->actDopisz->trigger();
-    dm->Ibt.commitRetaining(); // a later commit of anyone saves nothing of it
-    EXPECT_EQ(count("km_rozl", "kmdokh_id = :d", {{"d", doc}}), 0);
-    EXPECT_EQ(window->ibqRozl->RecordCount(), 0);
-    EXPECT_EQ(window->lblPozostalo->text(), "    300,00");
-    EXPECT_TRUE(person.fileDialogCaptions.isEmpty());
-
-    // "Drukuj po wyjsciu" asks for the copies after OK, the same way.
-    answerEditor([](TEdycjaPlatnosciF& editor) { editor.cbDrukujPoWyjsciu->setChecked(true); });
-    answerCopies(std::nullopt);
-    window->actDopisz->trigger();
+TEST_F(PaymentsTest, CancelledCopiesSkipOnlyThePrintoutOfTheSavedPayment) {
+    // Configuration 504 "T" ticks "Drukuj po wyjsciu" in every editor.
+    exec("update or insert into km_conf (id, vc1) values (504, 'T') matching (id)");
     dm->Ibt.commitRetaining();
-    EXPECT_EQ(count("km_rozl", "kmdokh_id = :d", {{"d", doc}}), 0);
+    auto window = openWindow(doc);
+    // The editor: an amount typed, then a click on OK or on "Drukuj"; the copies dialog: Esc.
+    const auto typeAndClick = [this](const char* amount, const char* button) {
+        person.onModal([amount, button](QDialog& dialog) {
+            auto& editor = dynamic_cast<TEdycjaPlatnosciF&>(dialog);
+            showWindow(editor);
+            EXPECT_TRUE(editor.cbDrukujPoWyjsciu->isChecked());
+            editor.edKwota->selectAll();
+            QTest::keyClicks(editor.edKwota, QString::fromLatin1(amount));
+            QTest::mouseClick(editor.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+            return editor.result();
+        });
+        person.onModal([](QDialog& copies) {
+            showWindow(copies);
+            QTest::keyClick(&copies, Qt::Key_Escape);
+            return copies.result();
+        });
+    };
+    typeAndClick("100", "btnOK");
+    window->actDopisz->trigger();
+    typeAndClick("50", "btnDrukuj");
+    window->actDopisz->trigger();
+    dm->Ibt.rollbackRetaining();  // nothing was left pending: both payments are committed
+    EXPECT_EQ(count("km_rozl", "kmdokh_id = :d", {{"d", doc}}), 2);
+    EXPECT_EQ(window->ibqRozl->RecordCount(), 2);
+    EXPECT_EQ(window->ibqRozl->FieldByName("KWOTA")->AsFloat(), 50.0);
+    EXPECT_EQ(window->lblPozostalo->text(), "    150,00");
+    EXPECT_EQ(person.modalTitles, QStringList({"Platność", "Wydruk", "Platność", "Wydruk"}));
+    EXPECT_TRUE(person.fileDialogCaptions.isEmpty());  // nothing printed
+    EXPECT_TRUE(person.messages.empty());
     EXPECT_EQ(person.unexpected, 0);
 }
 
