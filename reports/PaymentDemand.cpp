@@ -112,7 +112,7 @@ QHash<QString, QString> DemandVariables(Dataset& report, const TLinie& lines) {
         {QStringLiteral("NIP"), lines.Linia[2]},
         {QStringLiteral("Slownie"), AmountInWords(QStringLiteral("PLN"), amount).trimmed()},
         {QStringLiteral("Rachunek"), dm ? dm->SellerData.BankAccount : QString()},
-        {QStringLiteral("Kwota"), Formats::FloatToStr(amount)},
+        {QStringLiteral("Kwota"), Formats::FixedText(amount, 2, true)},
         {QStringLiteral("Data"), dm ? Formats::DateToStr(dm->WorkingDate()) : QString()},
         {QStringLiteral("Miejscowosc"), dm ? dm->ReadParam(500).vc.trimmed() : QString()},
         {QStringLiteral("Wystawil"), dm ? dm->OperatorName : QString()},

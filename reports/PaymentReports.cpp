@@ -62,9 +62,11 @@ QStringList UnpaidSql(const PaymentParams& params) {
                     QStringLiteral("       firm.symbol, firm.nazwa, firm.nip"),
                     QStringLiteral("from km_dokh dokh"),
                     QStringLiteral("join km_firm firm on (firm.id=dokh.kmfirm_id)"),
+                    // Internal documents are never paid: neither listed, summed nor demanded.
+                    QStringLiteral("join km_dfdo dfdo on (dfdo.id = dokh.typ)"),
                     QStringLiteral("where ") + PeriodCondition(QStringLiteral("dokh.termin"), params.from, params.to) +
                         QStringLiteral(" and"),
-                    QStringLiteral("      (dokh.rozl<>\"T\") ")};
+                    QStringLiteral("      (dokh.rozl<>\"T\") and (not dfdo.rodzaj like \"%W%\")")};
     AddCustomerCondition(sql, params.customerId);
     sql << QStringLiteral("order by dokh.datasp");
     return sql;

@@ -2,6 +2,7 @@
 // with the debtor, the amount in words, the documents and every Polish letter intact.
 #include "tests/reports/ReportsFixture.h"
 
+#include "data/MemoryDataset.h"
 #include "printing/slownie.h"
 #include "reports/PaymentDemand.h"
 #include "reports/PaymentReports.h"
@@ -72,10 +73,10 @@ protected:
         second = unpaid(debtor, 50.55, QDate(2024, 5, 20));
         unpaid(other, 70.00, QDate(2024, 5, 21));
         unpaid(debtor, 80.00, QDate(2024, 7, 1));  // due later
-        const int internal = insert("km_dokh", {{"ID", 0}, {"TYP", 7}, {"KMFIRM_ID", other}, {"SUMAN", 5.0},
-                                                {"SUMAB", 5.0}, {"DATASP", QDate(2024, 5, 3).startOfDay()},
-                                                {"TERMIN", QDate(2024, 5, 3).startOfDay()}});
-        Q_UNUSED(internal);
+        // An internal document of the debtor: it is never paid, so no report asks for it.
+        internal = insert("km_dokh", {{"ID", 0}, {"TYP", 7}, {"KMFIRM_ID", debtor}, {"SUMAN", 5.0},
+                                      {"SUMAB", 5.0}, {"DATASP", QDate(2024, 5, 3).startOfDay()},
+                                      {"TERMIN", QDate(2024, 5, 3).startOfDay()}});
     }
     // A header without items: its total stays as given and becomes its balance.
     int unpaid(int customerId, double total, const QDate& due) {
@@ -85,21 +86,25 @@ protected:
     }
     PaymentParams may(int customerId = 0) { return {QDate(2024, 5, 1), QDate(2024, 5, 31), customerId}; }
 
-    int debtor = 0, other = 0, first = 0, second = 0;
+    int debtor = 0, other = 0, first = 0, second = 0, internal = 0;
 };
 
-TEST_F(Payments, UnpaidDocumentsAndTheirSums) {
+TEST_F(Payments, UnpaidDocumentsAndTheirSumsLeaveOutInternalDocuments) {
+    ASSERT_TRUE(value("select rodzaj from km_dfdo where id = 7").toString().contains('W'));  // internal
     TWIbQuery* query = dm->NewQuery(dm.get());
     PrepareUnpaidQuery(*query, may());
     query->Open();
-    EXPECT_EQ(TotalsOf(*query, {"SALDO"}).rows, 4);  // the internal document too: no kind filter
+    EXPECT_EQ(TotalsOf(*query, {"SALDO"}).rows, 3);
+    QStringList lines = UnpaidSumLines(*query, "Płatności od 01/05/2024 do 31/05/2024", "");
+    EXPECT_TRUE(lines[3].endsWith("220,55")) << lines[3].toStdString();
+    EXPECT_EQ(lines[5], "Ilośc pozycji: 3           ");
     fb::executeSql(dm->Ibt, "update km_dokh set ma = sumab where id = :id", {{"id", first}});
     dm->Ibt.commitRetaining();
     query->Close();
     PrepareUnpaidQuery(*query, may(debtor));
     query->Open();
     EXPECT_EQ(TotalsOf(*query, {"SALDO"}).rows, 1);  // settled and other customers' documents left out
-    const QStringList lines = UnpaidSumLines(*query, "Płatności od 01/05/2024 do 31/05/2024", "");
+    lines = UnpaidSumLines(*query, "Płatności od 01/05/2024 do 31/05/2024", "");
     EXPECT_EQ(lines[2], "      Netto          Vat        Brutto   Do zapłaty");
     EXPECT_TRUE(lines[3].endsWith("50,55"));
 }
@@ -146,6 +151,7 @@ TEST_F(Payments, DemandLetterOpensInLibreOfficeWithEverythingInIt) {
     EXPECT_TRUE(content.contains(AmountInWords("PLN", 150.55).trimmed()));
     EXPECT_TRUE(content.contains("150,55"));
     EXPECT_TRUE(content.contains(number(first)) && content.contains(number(second)));
+    EXPECT_FALSE(content.contains(number(internal)));
     EXPECT_TRUE(content.contains("Wystawił: Ewa Żak"));
     EXPECT_TRUE(content.contains("należności"));
 
@@ -168,6 +174,25 @@ TEST_F(Payments, DemandLetterOpensInLibreOfficeWithEverythingInIt) {
     EXPECT_FALSE(WritePaymentDemand(DemandTemplatePath(), home.path("brak.rtf"), *query, lines, &error));
     EXPECT_TRUE(error.startsWith("Brak wzorca WEZWANIA!"));
     EXPECT_FALSE(QFile::exists(home.path("brak.rtf")));
+}
+
+TEST(DemandAmount, TwoDecimalsAndThousandsSpacedAsMoneyEverywhere) {
+    const struct {
+        QVector<double> balances;
+        const char* amount;
+    } cases[] = {
+        {{100.0, 50.5}, "150,50"},
+        {{1000.0}, "1 000,00"},
+        {{1234567.0, 0.891}, "1 234 567,89"},
+    };
+    for (const auto& c : cases) {
+        MemoryDataset report;
+        report.AddField("SALDO", FieldType::Float);
+        for (double balance : c.balances)
+            report.AddRow({balance});
+        report.Open();
+        EXPECT_EQ(DemandVariables(report, TLinie())["Kwota"], c.amount);
+    }
 }
 
 TEST(RtfText, EscapesWhatCouldBreakOrInjectRtf) {
